@@ -1,0 +1,51 @@
+// The 512 x 512 picture, drawn in memory and handed to the window to show.
+//
+// Drawing into memory keeps the previous frame's picture for certain, which
+// the fading trails rely on, and lets a test check every pixel.
+//
+// Blending mixes a·s + (1 − a)·d per 8-bit component, with the alpha taken in
+// steps of 1/256 and the mix rounded down. A half-transparent colour thus
+// halves the distance exactly and a repeated overlay settles on its own
+// colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zembrola {
+
+struct rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  bool operator==(const rgb&) const = default;
+};
+
+class canvas {
+ public:
+  static constexpr int width = 512;
+  static constexpr int height = 512;
+
+  canvas();  // black
+
+  void setcolour(int r, int g, int b);  // components clamped to 0..255
+  void setalpha(float a);               // clamped to 0..1; NaN counts as 0
+  // Covers the pixels from (left, top) to (left + w - 1, top + h - 1) that
+  // lie inside the picture.
+  void fillrect(int left, int top, int w, int h);
+  // Sets the one pixel whose top-left corner is (x, y), if it is inside.
+  void plot(int x, int y);
+
+  rgb at(int x, int y) const;
+  // Rows from the top, 4 bytes a pixel: red, green, blue, 255.
+  const std::uint8_t* rgbx() const { return pixels_.data(); }
+
+ private:
+  void blendspan(std::uint8_t* p, int count) const;
+
+  std::vector<std::uint8_t> pixels_;
+  std::uint8_t colour_[4] = {0, 0, 0, 255};
+  int alpha256_ = 256;
+};
+
+}  // namespace zembrola

@@ -1,0 +1,52 @@
+#include "render/draw.h"
+
+#include <algorithm>
+
+namespace zembrola {
+
+namespace {
+constexpr int cellpixels = 4;
+}  // namespace
+
+void drawoverlay(canvas& c) {
+  c.setalpha(0.5f);
+  c.setcolour(12, 0, 0);
+  c.fillrect(0, 0, canvas::width, canvas::height);
+  c.setalpha(1.0f);
+}
+
+void drawdensity(canvas& c, densitymap& densitygrid) {
+  for (std::int32_t column = 0; column < gridsize; ++column) {
+    for (std::int32_t row = 0; row < gridsize; ++row) {
+      std::int32_t& n = densitygrid(column, row);
+      if (n <= 0) continue;
+      // Brightness saturates from 9 particles on; capping n first keeps
+      // 25 * n from overflowing.
+      const int v = std::min(220, 25 * std::min(n, 9));
+      c.setcolour(v, v, v + 20);
+      c.fillrect(cellpixels * column, cellpixels * row, cellpixels, cellpixels);
+      n = 0;
+    }
+  }
+}
+
+void drawmarker(canvas& c, const pointerstate& p, float pullstrength) {
+  c.setcolour(255, 255, 255);
+  // The pointer may lie anywhere in the 32-bit range while a button is held;
+  // a pixel that falls outside the int range is off the picture anyway.
+  const auto plot = [&c](long long x, long long y) {
+    if (x < 0 || x >= canvas::width || y < 0 || y >= canvas::height) return;
+    c.plot(static_cast<int>(x), static_cast<int>(y));
+  };
+  const long long x = p.ptrx;
+  const long long y = p.ptry;
+  if (pullstrength > 0.0f) {
+    plot(x - 2, y);
+    plot(x + 2, y);
+  } else {
+    plot(x, y - 2);
+    plot(x, y + 2);
+  }
+}
+
+}  // namespace zembrola

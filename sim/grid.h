@@ -1,0 +1,55 @@
+// The uniform grid over the world: 128 x 128 cells of 2.5 x 2.5 world units,
+// indexed [column, row] with the column along x and the row along y.
+//
+// Raw cell indices come from positions and may lie outside the grid. Filing
+// and lookup fold every raw index into the grid; counting drops what lies
+// outside.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vect2d.h"
+
+namespace zembrola {
+
+inline constexpr std::int32_t gridsize = 128;
+inline constexpr double cellsize = 2.5;
+inline constexpr double worldsize = 320.0;
+
+struct rawcell {
+  std::int32_t ix;
+  std::int32_t iy;
+};
+
+struct gridcellpos {
+  std::int32_t column;
+  std::int32_t row;
+};
+
+// Truncation toward zero; NaN, or a value whose truncation does not fit in 32
+// bits, gives INT32_MIN.
+inline std::int32_t toint(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+// The row is capped at 127 from above only; nothing else is bounded.
+inline rawcell cellindex(const vect2d& p) {
+  const std::int32_t ix = toint(p.x / cellsize);
+  std::int32_t iy = toint(p.y / cellsize);
+  if (iy >= gridsize) iy = gridsize - 1;
+  return {ix, iy};
+}
+
+// Columns mirror (-1 gives 1), rows wrap (-1 gives 127). Every 32-bit input
+// lands in 0..127: a remainder by 128 never reaches 128 in magnitude.
+inline gridcellpos gridcell(std::int32_t ix, std::int32_t iy) {
+  const std::int32_t c = ix % gridsize;
+  return {c < 0 ? -c : c, ((iy % gridsize) + gridsize) % gridsize};
+}
+
+inline bool ingrid(std::int32_t ix, std::int32_t iy) {
+  return ix >= 0 && ix < gridsize && iy >= 0 && iy < gridsize;
+}
+
+}  // namespace zembrola

@@ -1,0 +1,20 @@
+// The program-wide simulation state, owned in one place so that a test can
+// make a fresh world.
+#pragma once
+
+#include <vector>
+
+#include "math/vect2d.h"
+#include "sim/body.h"
+#include "sim/cellgrid.h"
+
+namespace zembrola {
+
+struct world {
+  std::vector<body> bodies;  // creation order is update order
+  spatialgrid cellgrid;
+  vect2d gravity = vect2d::Create(0.0, 1.0);
+  float pullstrength = 30000.0f;  // negated by a middle click
+};
+
+}  // namespace zembrola
