@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds and runs every test.
+#
+# Three trees: build/clang (the headless driver built with Clang), build/asan
+# (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
+# behaviour fails the run) and build/release (Release with GCC, the desktop
+# program and its end-to-end test). The release tree's determinism test runs
+# the headless drivers of all three and compares their output byte for byte.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/ensure-packages.sh
+ensure_packages "${build_packages[@]}" clang libgtest-dev libbenchmark-dev \
+  xvfb xdotool x11-utils libx11-dev
+
+jobs=$(nproc)
+root=$PWD
+
+echo "== Clang build of the headless driver"
+cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+  -DZEMBROLA_WINDOW=OFF -DZEMBROLA_TESTS=OFF -DZEMBROLA_BENCH=OFF >/dev/null
+cmake --build build/clang --target zembrola-headless -j"$jobs"
+
+echo "== Sanitizer tree"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZEMBROLA_SANITIZE=ON \
+  -DZEMBROLA_WINDOW=OFF -DZEMBROLA_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+
+echo "== Release tree"
+peers="$root/build/asan/tools/headless/zembrola-headless;$root/build/clang/tools/headless/zembrola-headless"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release "-DZEMBROLA_PEER_HEADLESS=$peers" >/dev/null
+cmake --build build/release -j"$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== Tests under the sanitizers"
+ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+echo "== Tests of the release tree"
+ctest --test-dir build/release --output-on-failure
