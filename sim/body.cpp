@@ -55,7 +55,7 @@ void body::handlecollision(body& other) {
   b.pos.applysub(sep.scale(b.imass / m));
 
   const vect2d rv = a.vel.sub(b.vel);
-  const vect2d n = sep.normalize();
+  const vect2d n = vect2d::Create(sep.x / depth, sep.y / depth);  // sep normalised
   const double dv = rv.dot(n);
   if (dv > 0.0) return;  // already separating
 
