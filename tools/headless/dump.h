@@ -1,0 +1,24 @@
+// The final state as exact text: every floating-point number in %a.
+//
+//   anchor X Y
+//   pullstrength P          (the float widened to double)
+//   body PX PY VX VY        one per particle, in the order of `bodies`
+//   cell C R N              every cell counted above 0, column-major
+//
+// NaN is printed as "nan" whatever its sign bit: which NaN an operation
+// passes on is not fixed across compilers, and nothing in the simulation
+// tells NaNs apart.
+#pragma once
+
+#include <cstdio>
+
+#include "math/vect2d.h"
+#include "sim/densitymap.h"
+#include "sim/world.h"
+
+namespace zembrola::headless {
+
+// False when the stream reports an error.
+bool writedump(std::FILE* out, const world& w, const vect2d& anchor, const densitymap& counted);
+
+}  // namespace zembrola::headless

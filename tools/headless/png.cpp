@@ -1,0 +1,48 @@
+#include "tools/headless/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace zembrola::headless {
+
+bool writepng(const std::string& path, const canvas& picture, std::string& why) {
+  constexpr int w = canvas::width;
+  constexpr int h = canvas::height;
+  // The canvas keeps a fourth byte per pixel that is always opaque; the file
+  // has none.
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  const std::uint8_t* src = picture.rgbx();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+    rgb[i * 3 + 0] = src[i * 4 + 0];
+    rgb[i * 3 + 1] = src[i * 4 + 1];
+    rgb[i * 3 + 2] = src[i * 4 + 2];
+  }
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // The simplified API reports errors through its result instead of longjmp,
+  // which would skip C++ destructors.
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), w * 3, nullptr) != 0;
+  if (!written) why = image.message;
+  png_image_free(&image);
+  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+  const int flusherror = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && !(flushed && closed)) why = std::strerror(flushed ? errno : flusherror);
+  return written && flushed && closed;
+}
+
+}  // namespace zembrola::headless
