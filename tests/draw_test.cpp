@@ -1,0 +1,344 @@
+#include "render/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "app/frame.h"
+
+namespace zembrola {
+namespace {
+
+constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32min = std::numeric_limits<std::int32_t>::min();
+constexpr rgb black{0, 0, 0};
+constexpr rgb white{255, 255, 255};
+constexpr rgb darkred{12, 0, 0};
+
+struct box {
+  int left, top, right, bottom;  // inclusive
+  bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Every pixel inside `inside` has colour `in`, every other pixel `out`.
+::testing::AssertionResult picture(const canvas& c, const std::vector<box>& inside, rgb in,
+                                   rgb out) {
+  for (int y = 0; y < canvas::height; ++y) {
+    for (int x = 0; x < canvas::width; ++x) {
+      bool hit = false;
+      for (const box& b : inside) hit = hit || b.contains(x, y);
+      const rgb want = hit ? in : out;
+      const rgb got = c.at(x, y);
+      if (!(got == want)) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << "," << y << ") is (" << int{got.r} << "," << int{got.g} << ","
+               << int{got.b} << "), expected (" << int{want.r} << "," << int{want.g} << ","
+               << int{want.b} << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult uniform(const canvas& c, rgb colour) { return picture(c, {}, {}, colour); }
+
+// --- canvas ---
+
+TEST(Canvas, StartsBlack) { EXPECT_TRUE(uniform(canvas{}, black)); }
+
+TEST(Canvas, FillrectClipsToThePicture) {
+  struct fillcase {
+    int left, top, w, h;
+    std::vector<box> covered;
+  };
+  const std::vector<fillcase> cases = {
+      {10, 20, 3, 2, {{10, 20, 12, 21}}},
+      {-2, -3, 4, 5, {{0, 0, 1, 1}}},
+      {510, 509, 100, 100, {{510, 509, 511, 511}}},
+      {0, 0, 512, 512, {{0, 0, 511, 511}}},
+      {-10, 0, int32max, 1, {{0, 0, 511, 0}}},
+      {0, 0, int32max, int32max, {{0, 0, 511, 511}}},
+      {int32min, int32min, int32max, int32max, {}},  // right edge at -1
+      {int32min, 5, -1, 1, {}},
+      {int32max, int32max, int32max, int32max, {}},
+      {512, 0, 10, 10, {}},
+      {0, 512, 10, 10, {}},
+      {-4, 0, 4, 4, {}},
+      {0, 0, 0, 10, {}},
+      {0, 0, 10, 0, {}},
+      {20, 20, -5, 10, {}},
+      {20, 20, 10, -5, {}},
+      {20, 20, int32min, int32min, {}},
+  };
+  for (const fillcase& f : cases) {
+    SCOPED_TRACE(::testing::Message() << "fillrect(" << f.left << "," << f.top << "," << f.w
+                                      << "," << f.h << ")");
+    canvas c;
+    c.setcolour(255, 255, 255);
+    c.fillrect(f.left, f.top, f.w, f.h);
+    EXPECT_TRUE(picture(c, f.covered, white, black));
+  }
+}
+
+TEST(Canvas, PlotSetsOnePixelAndIgnoresOutside) {
+  canvas c;
+  c.setcolour(255, 255, 255);
+  const int outside[][2] = {{-1, 0}, {0, -1}, {512, 0}, {0, 512}, {int32min, int32max}};
+  for (const auto& xy : outside) c.plot(xy[0], xy[1]);
+  EXPECT_TRUE(uniform(c, black));
+  c.plot(511, 0);
+  c.plot(0, 511);
+  EXPECT_TRUE(picture(c, {{511, 0, 511, 0}, {0, 511, 0, 511}}, white, black));
+}
+
+// --- overlay ---
+
+TEST(Overlay, HalvesTowardDarkRed) {
+  canvas c;
+  c.setcolour(255, 255, 255);
+  c.fillrect(0, 0, 256, 512);
+  c.setcolour(200, 101, 40);
+  c.fillrect(256, 0, 256, 512);
+  drawoverlay(c);
+  EXPECT_TRUE(picture(c, {{0, 0, 255, 511}}, rgb{(255 + 12) / 2, 255 / 2, 255 / 2},
+                      rgb{(200 + 12) / 2, 101 / 2, 40 / 2}));
+  drawoverlay(c);
+  EXPECT_EQ(c.at(0, 0), (rgb{((255 + 12) / 2 + 12) / 2, 255 / 2 / 2, 255 / 2 / 2}));
+}
+
+TEST(Overlay, LeavesAlphaAtOne) {
+  canvas c;
+  drawoverlay(c);
+  c.setcolour(25, 25, 45);
+  c.fillrect(0, 0, 512, 512);
+  EXPECT_TRUE(uniform(c, (rgb{25, 25, 45})));
+}
+
+TEST(Overlay, SettlesAtDarkRedFromAbove) {
+  canvas c;
+  c.setcolour(255, 255, 255);
+  c.fillrect(0, 0, 512, 512);
+  for (int i = 0; i < 12; ++i) drawoverlay(c);
+  EXPECT_TRUE(uniform(c, darkred));
+  drawoverlay(c);
+  EXPECT_TRUE(uniform(c, darkred));
+}
+
+TEST(Overlay, SettlesAtDarkRedFromBlack) {
+  // The picture starts black, so this is where the untouched background ends.
+  canvas c;
+  for (int i = 0; i < 12; ++i) drawoverlay(c);
+  EXPECT_TRUE(uniform(c, darkred));
+}
+
+// --- density map ---
+
+TEST(Density, ColourByCount) {
+  struct colourcase {
+    std::int32_t n;
+    rgb colour;
+  };
+  const colourcase cases[] = {
+      {1, {25, 25, 45}},      {2, {50, 50, 70}},      {3, {75, 75, 95}},
+      {4, {100, 100, 120}},   {5, {125, 125, 145}},   {6, {150, 150, 170}},
+      {7, {175, 175, 195}},   {8, {200, 200, 220}},   {9, {220, 220, 240}},
+      {10, {220, 220, 240}},  {8000, {220, 220, 240}}, {85899346, {220, 220, 240}},
+      {int32max, {220, 220, 240}},
+  };
+  for (const colourcase& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "count " << k.n);
+    canvas c;
+    densitymap d;
+    d(60, 70) = k.n;
+    drawdensity(c, d);
+    EXPECT_TRUE(picture(c, {{240, 280, 243, 283}}, k.colour, black));
+    EXPECT_EQ(d(60, 70), 0);
+  }
+}
+
+TEST(Density, CellsLandOnTheirSquares) {
+  struct cellcase {
+    std::int32_t column, row;
+    box square;
+  };
+  const cellcase cases[] = {
+      {0, 0, {0, 0, 3, 3}},
+      {127, 127, {508, 508, 511, 511}},
+      {5, 2, {20, 8, 23, 11}},
+      {2, 5, {8, 20, 11, 23}},
+      {127, 0, {508, 0, 511, 3}},
+      {0, 127, {0, 508, 3, 511}},
+  };
+  for (const cellcase& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "cell [" << k.column << "," << k.row << "]");
+    canvas c;
+    densitymap d;
+    d(k.column, k.row) = 1;
+    drawdensity(c, d);
+    EXPECT_TRUE(picture(c, {k.square}, rgb{25, 25, 45}, black));
+  }
+}
+
+TEST(Density, EveryCountIsZeroAfterThePassAndNegativesStay) {
+  canvas c;
+  densitymap d;
+  for (std::int32_t column = 0; column < gridsize; ++column) {
+    for (std::int32_t row = 0; row < gridsize; ++row) d(column, row) = 1 + (column + row) % 12;
+  }
+  d(3, 4) = -1;
+  d(100, 0) = int32min;
+  d(0, 9) = 0;
+  drawdensity(c, d);
+  for (std::int32_t column = 0; column < gridsize; ++column) {
+    for (std::int32_t row = 0; row < gridsize; ++row) {
+      const std::int32_t want = column == 3 && row == 4 ? -1 : column == 100 && row == 0 ? int32min : 0;
+      EXPECT_EQ(d(column, row), want) << "[" << column << "," << row << "]";
+    }
+  }
+  EXPECT_EQ(c.at(12, 16), black);
+  EXPECT_EQ(c.at(15, 19), black);
+  EXPECT_EQ(c.at(400, 0), black);
+  EXPECT_EQ(c.at(0, 36), black);
+  EXPECT_EQ(c.at(16, 16), (rgb{220, 220, 240}));  // [4, 4]: count 9
+  EXPECT_EQ(c.at(4, 0), (rgb{50, 50, 70}));       // [1, 0]: count 2
+}
+
+TEST(Density, EmptiedCellFadesFrameByFrame) {
+  // A background that has already settled, so only the cell changes.
+  canvas c;
+  c.setcolour(12, 0, 0);
+  c.fillrect(0, 0, 512, 512);
+  densitymap d;
+  d(10, 20) = 8;
+  drawoverlay(c);
+  drawdensity(c, d);
+  EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, rgb{200, 200, 220}, darkred));
+  // No count any more: only the overlay changes the square.
+  const rgb expected[] = {
+      {(200 + 12) / 2, 200 / 2, 220 / 2},  // 106, 100, 110
+      {(106 + 12) / 2, 100 / 2, 110 / 2},  // 59, 50, 55
+      {(59 + 12) / 2, 50 / 2, 55 / 2},     // 35, 25, 27
+      {(35 + 12) / 2, 25 / 2, 27 / 2},     // 23, 12, 13
+      {(23 + 12) / 2, 12 / 2, 13 / 2},     // 17, 6, 6
+      {(17 + 12) / 2, 6 / 2, 6 / 2},       // 14, 3, 3
+      {(14 + 12) / 2, 3 / 2, 3 / 2},       // 13, 1, 1
+      {(13 + 12) / 2, 1 / 2, 1 / 2},       // 12, 0, 0
+      {12, 0, 0},
+  };
+  for (const rgb& e : expected) {
+    drawoverlay(c);
+    drawdensity(c, d);
+    EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, e, darkred));
+  }
+}
+
+// --- marker ---
+
+int whitecount(const canvas& c) {
+  int n = 0;
+  for (int y = 0; y < canvas::height; ++y) {
+    for (int x = 0; x < canvas::width; ++x) n += c.at(x, y) == white ? 1 : 0;
+  }
+  return n;
+}
+
+pointerstate pointerat(std::int32_t x, std::int32_t y) {
+  pointerstate p;
+  p.ptrx = x;
+  p.ptry = y;
+  return p;
+}
+
+TEST(Marker, ShapeFollowsTheSignOfThePull) {
+  struct markercase {
+    float pull;
+    box first, second;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const box left{98, 50, 98, 50}, right{102, 50, 102, 50};
+  const box above{100, 48, 100, 48}, below{100, 52, 100, 52};
+  const markercase cases[] = {
+      {30000.0f, left, right},
+      {std::numeric_limits<float>::denorm_min(), left, right},
+      {inf, left, right},
+      {-30000.0f, above, below},
+      {0.0f, above, below},
+      {-0.0f, above, below},
+      {nan, above, below},
+      {-inf, above, below},
+  };
+  for (const markercase& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "pullstrength " << k.pull);
+    canvas c;
+    c.setcolour(1, 2, 3);
+    c.fillrect(0, 0, 512, 512);
+    drawmarker(c, pointerat(100, 50), k.pull);
+    EXPECT_TRUE(picture(c, {k.first, k.second}, white, rgb{1, 2, 3}));
+  }
+}
+
+TEST(Marker, PixelsOffThePictureAreDropped) {
+  struct edgecase {
+    std::int32_t x, y;
+    float pull;
+    std::vector<box> shown;
+  };
+  const std::vector<edgecase> cases = {
+      {0, 0, 30000.0f, {{2, 0, 2, 0}}},
+      {0, 0, -30000.0f, {{0, 2, 0, 2}}},
+      {511, 511, 30000.0f, {{509, 511, 509, 511}}},
+      {511, 511, -30000.0f, {{511, 509, 511, 509}}},
+      {513, 100, 30000.0f, {{511, 100, 511, 100}}},
+      {-2, 100, 30000.0f, {{0, 100, 0, 100}}},
+      {-1, 100, -30000.0f, {}},
+      {100, 514, -30000.0f, {}},
+      {int32max, int32max, 30000.0f, {}},
+      {int32max, int32max, -30000.0f, {}},
+      {int32min, int32min, 30000.0f, {}},
+      {int32min, int32min, -30000.0f, {}},
+      {int32max, 5, 30000.0f, {}},
+      {5, int32min, -30000.0f, {}},
+      {int32min + 1, 5, 30000.0f, {}},
+  };
+  for (const edgecase& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "pointer (" << k.x << "," << k.y << ") pull " << k.pull);
+    canvas c;
+    drawmarker(c, pointerat(k.x, k.y), k.pull);
+    EXPECT_TRUE(picture(c, k.shown, white, black));
+  }
+}
+
+TEST(Marker, LiesOnTopOfTheDensityMap) {
+  canvas c;
+  densitymap d;
+  d(25, 12) = 3;  // covers pixels 100..103 x 48..51
+  drawdensity(c, d);
+  drawmarker(c, pointerat(100, 50), -30000.0f);
+  EXPECT_EQ(c.at(100, 48), white);
+  EXPECT_EQ(c.at(100, 50), (rgb{75, 75, 95}));
+  EXPECT_EQ(c.at(100, 52), white);
+  EXPECT_EQ(whitecount(c), 2);
+}
+
+TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
+  world w;
+  frameloop loop;
+  canvas pic;
+  runframe(w, loop, pic, pointersample{1000, 100, 50, 0, 0, 0, 0});
+  EXPECT_EQ(pic.at(98, 50), white);
+  EXPECT_EQ(pic.at(102, 50), white);
+
+  runframe(w, loop, pic, pointersample{1016, 100, 50, 0, 0, 1, 0});
+  EXPECT_EQ(w.pullstrength, -30000.0f);
+  EXPECT_EQ(pic.at(100, 48), white);
+  EXPECT_EQ(pic.at(100, 52), white);
+  // Last frame's marker has been dimmed by this frame's overlay.
+  EXPECT_EQ(pic.at(98, 50), (rgb{(255 + 12) / 2, 255 / 2, 255 / 2}));
+  EXPECT_EQ(whitecount(pic), 2);
+}
+
+}  // namespace
+}  // namespace zembrola
