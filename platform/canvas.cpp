@@ -41,7 +41,10 @@ void canvas::blendspan(std::uint8_t* p, int count) const {
   const unsigned na = 256u - a;
   for (int i = 0; i < bytes; ++i) {
     const unsigned s = colour_[i & 3];
-    p[i] = static_cast<std::uint8_t>((a * s + na * p[i]) >> 8);
+    const unsigned mixed = a * s + na * p[i];
+    // Rounding toward the drawn colour lets repeated blending reach it from
+    // either side instead of stalling one step short.
+    p[i] = static_cast<std::uint8_t>(s > p[i] ? (mixed + 255u) >> 8 : mixed >> 8);
   }
 }
 

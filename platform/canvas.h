@@ -4,9 +4,9 @@
 // the fading trails rely on, and lets a test check every pixel.
 //
 // Blending mixes a·s + (1 − a)·d per 8-bit component, with the alpha taken in
-// steps of 1/256 and the mix rounded down. A half-transparent colour thus
-// halves the distance exactly and a repeated overlay settles on its own
-// colour.
+// steps of 1/256 and the mix rounded toward the drawn colour s. A
+// half-transparent colour thus halves the distance to s, and a repeated
+// overlay settles exactly on its own colour, from above or from below.
 #pragma once
 
 #include <cstdint>
