@@ -1,0 +1,44 @@
+// The desktop program: start-up, then one frame after another until the
+// window is asked to close.
+#include <cstdio>
+#include <memory>
+
+#include "app/frame.h"
+#include "app/pacer.h"
+#include "app/startup.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/window.h"
+
+int main() {
+  using namespace zembrola;
+
+  const char* const title = "Zembrola";
+  seededrandom random(zembrola::clock());
+
+  std::unique_ptr<window> desktop;
+  try {
+    desktop = std::make_unique<window>(title);
+  } catch (const windowerror& e) {
+    std::fprintf(stderr, "zembrola: cannot open the window: %s\n", e.what());
+    return 1;
+  }
+  pacer pace(zembrola::clock());
+
+  // The particles are made while the window is already up and black.
+  const std::unique_ptr<world> w = makeworld(random);
+  const auto loop = std::make_unique<frameloop>();
+  const auto picture = std::make_unique<canvas>();
+  desktop->hidecursor();
+
+  for (;;) {
+    const pointersample sample = desktop->pointer();
+    runframe(*w, *loop, *picture, sample);
+    sleepms(pace.wait(zembrola::clock()));
+    desktop->present(*picture);
+    // Checked only after the frame is shown, so the frame in progress when
+    // the close was asked for is always completed.
+    if (desktop->closerequested()) return 0;
+  }
+}

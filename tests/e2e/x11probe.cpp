@@ -1,0 +1,220 @@
+// Asks the X server what a person would see of a window.
+//
+//   x11probe cursor              how many visible pixels the cursor under the pointer has
+//   x11probe close WINDOW        sends the window manager's close request (WM_DELETE_WINDOW)
+//   x11probe picture WINDOW PNG  saves the window's 512 x 512 picture and counts its
+//                                cells by kind, per band of 64 pixel rows, top first
+//
+// WINDOW is an X window id, decimal or 0x-hex. DISPLAY names the server.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int side = 512;
+constexpr int cell = 4;
+constexpr int cells = side / cell;
+constexpr int bands = 8;  // of 16 cell rows, 64 pixels each
+
+struct rgb {
+  int r, g, b;
+};
+
+// A cell drawn this very frame has the density colour (v, v, v + 20), v at
+// least 25; the fading overlay breaks that pattern in the next frame.
+bool lit(rgb c) { return c.r >= 25 && c.g == c.r && c.b == c.r + 20; }
+// The brightest density colours, (200, 200, 220) and (220, 220, 240): eight
+// or more particles in a cell this very frame.
+bool bright(rgb c) { return lit(c) && c.r >= 200; }
+// What an area with no particles settles to under the fading overlay.
+bool darkred(rgb c) { return c.r >= 6 && c.r <= 20 && c.g <= 4 && c.b <= 4; }
+
+int shiftof(unsigned long mask) {
+  int s = 0;
+  while (mask != 0 && (mask & 1u) == 0) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+// Minimal PNG: stored (uncompressed) deflate blocks, so no zlib is needed.
+std::uint32_t crc32(const unsigned char* p, std::size_t n, std::uint32_t c = 0xffffffffu) {
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return c;
+}
+
+void put32(std::vector<unsigned char>& v, std::uint32_t x) {
+  for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<unsigned char>(x >> s));
+}
+
+void chunk(std::FILE* f, const char* type, const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> c;
+  put32(c, static_cast<std::uint32_t>(data.size()));
+  c.insert(c.end(), type, type + 4);
+  c.insert(c.end(), data.begin(), data.end());
+  put32(c, crc32(c.data() + 4, c.size() - 4) ^ 0xffffffffu);
+  std::fwrite(c.data(), 1, c.size(), f);
+}
+
+bool writepng(const char* path, const std::vector<rgb>& px) {
+  std::vector<unsigned char> raw;
+  for (int y = 0; y < side; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < side; ++x) {
+      const rgb c = px[static_cast<std::size_t>(y * side + x)];
+      raw.push_back(static_cast<unsigned char>(c.r));
+      raw.push_back(static_cast<unsigned char>(c.g));
+      raw.push_back(static_cast<unsigned char>(c.b));
+    }
+  }
+  std::vector<unsigned char> z = {0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char ch : raw) {
+    a = (a + ch) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  for (std::size_t at = 0; at < raw.size(); at += 65535) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.push_back(static_cast<unsigned char>(n & 0xff));
+    z.push_back(static_cast<unsigned char>(n >> 8));
+    z.push_back(static_cast<unsigned char>(~n & 0xff));
+    z.push_back(static_cast<unsigned char>((~n >> 8) & 0xff));
+    z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+  }
+  put32(z, (b << 16) | a);
+
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return false;
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::fwrite(signature, 1, 8, f);
+  std::vector<unsigned char> header;
+  put32(header, side);
+  put32(header, side);
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  chunk(f, "IHDR", header);
+  chunk(f, "IDAT", z);
+  chunk(f, "IEND", {});
+  return std::fclose(f) == 0;
+}
+
+int cursor(Display* d) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) {
+    std::fprintf(stderr, "x11probe: no XFixes\n");
+    return 2;
+  }
+  XFixesCursorImage* image = XFixesGetCursorImage(d);
+  if (image == nullptr) return 2;
+  int visible = 0;
+  for (int i = 0; i < image->width * image->height; ++i) {
+    if ((image->pixels[i] >> 24) != 0) ++visible;  // ARGB, alpha on top
+  }
+  std::printf("cursor %dx%d visible=%d\n", image->width, image->height, visible);
+  XFree(image);
+  return 0;
+}
+
+int requestclose(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  if (XSendEvent(d, w, False, NoEventMask, &e) == 0) return 2;
+  XSync(d, False);
+  return 0;
+}
+
+int picture(Display* d, Window w, const char* path) {
+  XImage* image = XGetImage(d, w, 0, 0, side, side, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    std::fprintf(stderr, "x11probe: cannot read the window's picture\n");
+    return 2;
+  }
+  const int rs = shiftof(image->red_mask), gs = shiftof(image->green_mask),
+            bs = shiftof(image->blue_mask);
+  std::vector<rgb> px(static_cast<std::size_t>(side * side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      px[static_cast<std::size_t>(y * side + x)] = {static_cast<int>((p & image->red_mask) >> rs),
+                                                    static_cast<int>((p & image->green_mask) >> gs),
+                                                    static_cast<int>((p & image->blue_mask) >> bs)};
+    }
+  }
+  XDestroyImage(image);
+  if (!writepng(path, px)) {
+    std::fprintf(stderr, "x11probe: cannot write %s\n", path);
+    return 2;
+  }
+
+  // Each cell is one flat 4 x 4 square; its inner pixel speaks for it.
+  std::array<int, bands> litcells{}, brightcells{}, darkcells{};
+  for (int row = 0; row < cells; ++row) {
+    for (int col = 0; col < cells; ++col) {
+      const rgb c = px[static_cast<std::size_t>((row * cell + 1) * side + col * cell + 1)];
+      const int band = row / (cells / bands);
+      if (lit(c)) ++litcells[static_cast<std::size_t>(band)];
+      if (bright(c)) ++brightcells[static_cast<std::size_t>(band)];
+      if (darkred(c)) ++darkcells[static_cast<std::size_t>(band)];
+    }
+  }
+  // One band per column, top of the picture first; a band holds 2048 cells.
+  std::printf("lit");
+  for (int n : litcells) std::printf(" %d", n);
+  std::printf("\nbright");
+  for (int n : brightcells) std::printf(" %d", n);
+  std::printf("\ndarkred");
+  for (int n : darkcells) std::printf(" %d", n);
+  const rgb top = px[static_cast<std::size_t>(10 * side + 10)];
+  const rgb bottom = px[static_cast<std::size_t>(509 * side + 256)];
+  std::printf("\nsample top=%d,%d,%d bottom=%d,%d,%d\n", top.r, top.g, top.b, bottom.r, bottom.g,
+              bottom.b);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: x11probe cursor | close WINDOW | picture WINDOW PNG\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    std::fprintf(stderr, "x11probe: cannot open the display\n");
+    return 2;
+  }
+  const std::string what = argv[1];
+  const Window w = argc > 2 ? static_cast<Window>(std::strtoul(argv[2], nullptr, 0)) : None;
+  int status = 2;
+  if (what == "cursor") {
+    status = cursor(d);
+  } else if (what == "close" && argc == 3) {
+    status = requestclose(d, w);
+  } else if (what == "picture" && argc == 4) {
+    status = picture(d, w, argv[3]);
+  } else {
+    std::fprintf(stderr, "x11probe: unknown request %s\n", what.c_str());
+  }
+  XCloseDisplay(d);
+  return status;
+}
