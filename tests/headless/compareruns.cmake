@@ -1,0 +1,41 @@
+# Runs each zembrola-headless of BINARIES ("|"-separated) on the start-up
+# scene with the POINTER script and requires byte-identical dumps and PNGs.
+# With DUMPSHA256 the dump must also have that hash. Outputs stay in WORKDIR
+# for a look when something differs.
+foreach(v BINARIES POINTER WORKDIR)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "compareruns.cmake needs -D${v}=...")
+  endif()
+endforeach()
+string(REPLACE "|" ";" binaries "${BINARIES}")
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+
+set(i 0)
+foreach(bin ${binaries})
+  if(NOT EXISTS ${bin})
+    message(FATAL_ERROR "no such binary: ${bin}")
+  endif()
+  execute_process(
+    COMMAND ${bin} --pointer ${POINTER} --dump ${WORKDIR}/run${i}.dump --png ${WORKDIR}/run${i}.png
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${bin} failed (${status}): ${err}")
+  endif()
+  file(SHA256 ${WORKDIR}/run${i}.dump dump${i})
+  file(SHA256 ${WORKDIR}/run${i}.png png${i})
+  message(STATUS "run${i}: dump ${dump${i}} png ${png${i}} from ${bin}")
+  if(i GREATER 0)
+    if(NOT dump${i} STREQUAL dump0)
+      message(FATAL_ERROR "dump of ${bin} differs from run0's: compare ${WORKDIR}/run0.dump and run${i}.dump")
+    endif()
+    if(NOT png${i} STREQUAL png0)
+      message(FATAL_ERROR "picture of ${bin} differs from run0's: compare ${WORKDIR}/run0.png and run${i}.png")
+    endif()
+  endif()
+  math(EXPR i "${i} + 1")
+endforeach()
+
+if(DEFINED DUMPSHA256 AND NOT dump0 STREQUAL DUMPSHA256)
+  message(FATAL_ERROR "the dump's SHA-256 is ${dump0}, recorded ${DUMPSHA256}: the simulation's numbers changed")
+endif()

@@ -1,0 +1,361 @@
+// The driver as other tools see it: its input formats, its exact dump and
+// picture, and its exit statuses and messages.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct outcome {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+std::size_t countprefix(const std::string& text, const std::string& prefix) {
+  std::size_t n = 0;
+  for (const std::string& l : lines(text)) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+class headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "headless-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string file(const std::string& name, const std::string& content) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the driver in the temporary folder, so messages name files as given.
+  outcome run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{ZEMBROLA_HEADLESS};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    const std::string out = path(".stdout");
+    const std::string err = path(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    fs::current_path(cwd);
+    posix_spawn_file_actions_destroy(&actions);
+    outcome r;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(spawned);
+      return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+// One particle of mass 1 falling from rest for one frame: gravity (0, 1),
+// the move, then the damping by 0.98f, and one count in its cell (40, 40).
+// The comment, blank line, hex float and CRLF ending are all accepted.
+TEST_F(headless, OneFallingParticleGivesTheExactDump) {
+  const std::string scene = file("fall.txt", "  # a comment\n\n0x1p+0\t1 100 100\r\n");
+  const outcome r = run({"--scene", "fall.txt", "--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "anchor 0x0p+0 0x0p+0\n"
+            "pullstrength 0x1.d4cp+14\n"
+            "body 0x1.9p+6 0x1.94p+6 0x0p+0 0x1.f5c29p-1\n"
+            "cell 40 40 1\n");
+}
+
+// Mass 6 hits the floor in its first frame: k = 0.9f / 2, the velocity is
+// reversed, weakened and damped, y is held at 320, and the row is capped.
+TEST_F(headless, FloorBounceIsExact) {
+  file("floor.txt", "6 1 100 319.5\n");
+  const outcome r = run({"--scene", "floor.txt", "--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out).at(2), "body 0x1.9p+6 0x1.4p+8 0x0p+0 -0x1.c39580d0e56p-2");
+  EXPECT_EQ(lines(r.out).at(3), "cell 40 127 1");
+}
+
+// Left press on pixel (80, 96), whose cell corner is (50, 60); one held frame
+// pulls the particle at (50, 50) and drags the anchor toward it; then the
+// button is let go with a middle click, which flips the pull to a push.
+// Expected values follow the pull formula step by step in double precision.
+TEST_F(headless, PressHoldAndMiddleClickFollowThePointerScript) {
+  file("one.txt", "10 1 50 50\n");
+  file("drag.txt",
+       "# x y left right middle wheel ms\n"
+       "80 96 1 0 0 0 0\n"
+       "80 96 1 0 0 0 16\n"
+       "80 96 0 0 1 0 33\n");
+  const std::string picture = path("drag.png");
+  const outcome r = run({"--scene", "one.txt", "--pointer", "drag.txt", "--png", picture});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> l = lines(r.out);
+  ASSERT_EQ(l.size(), 4u) << r.out;
+  EXPECT_EQ(l[0], "anchor 0x1.9p+5 0x1.dfccd12adbbedp+5");
+  EXPECT_EQ(l[1], "pullstrength -0x1.d4cp+14");
+  EXPECT_EQ(l[2], "body 0x1.9p+5 0x1.92dc6d2349f5ap+7 0x0p+0 0x1.27c91d969bd3cp+6");
+  EXPECT_EQ(l[3], "cell 20 80 1");
+
+  // The picture: 512 x 512 RGB, the push marker above and below the
+  // pointer, the particle's cell, and the overlay's dark red elsewhere.
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, picture.c_str())) << image.message;
+  EXPECT_EQ(image.width, 512u);
+  EXPECT_EQ(image.height, 512u);
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) << image.message;
+  const auto at = [&px](int x, int y) {
+    const unsigned char* p = &px[static_cast<std::size_t>((y * 512 + x) * 3)];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const std::vector<int> white{255, 255, 255};
+  EXPECT_EQ(at(80, 94), white);
+  EXPECT_EQ(at(80, 98), white);
+  EXPECT_NE(at(78, 96), white);
+  EXPECT_EQ(at(80, 320), (std::vector<int>{25, 25, 45}));  // cell (20, 80), count 1
+  EXPECT_EQ(at(83, 323), (std::vector<int>{25, 25, 45}));
+  // Elsewhere only the overlays over black: dark red, however the canvas
+  // rounds its blends.
+  const std::vector<int> background = at(500, 10);
+  EXPECT_GT(background[0], 0);
+  EXPECT_LE(background[0], 12);
+  EXPECT_EQ(background[1], 0);
+  EXPECT_EQ(background[2], 0);
+}
+
+// Cells are listed column-major with their counts; a particle beyond the
+// left wall (raw column -1) is filed but not counted.
+TEST_F(headless, CellsAreListedColumnMajorAndOnlyInsideTheGrid) {
+  file("cells.txt",
+       "1 0.01 200 10\n"
+       "1 0.01 100 100\n"
+       "1 0.01 -3 100\n"
+       "1 0.01 101 101\n"
+       "1 0.01 5 300\n");
+  const outcome r = run({"--scene", "cells.txt", "--frames", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> l = lines(r.out);
+  ASSERT_EQ(l.size(), 2u + 5u + 3u) << r.out;
+  EXPECT_EQ(l[7], "cell 2 120 1");
+  EXPECT_EQ(l[8], "cell 40 40 2");
+  EXPECT_EQ(l[9], "cell 80 4 1");
+}
+
+// Without a scene: the 8000-particle start-up world from the seed. With no
+// frame run nothing has moved or been counted.
+TEST_F(headless, StartupSceneComesFromTheSeed) {
+  const outcome a = run({"--frames", "0"});
+  const outcome b = run({"--frames", "0", "--seed", "1"});
+  const outcome c = run({"--frames", "0", "--seed", "2"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(countprefix(a.out, "body "), 8000u);
+  EXPECT_EQ(countprefix(a.out, "cell "), 0u);
+  EXPECT_EQ(lines(a.out).at(0), "anchor 0x0p+0 0x0p+0");
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out);
+
+  // An empty script is a run of no frames too.
+  file("empty.txt", "");
+  const outcome e = run({"--pointer", "empty.txt"});
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.out, a.out);
+}
+
+// Inputs that are valid but hostile run to the end: NaN, infinities, huge
+// and tiny values, zero and negative masses, coinciding particles, pointer
+// positions and wheel at the ends of the 32-bit range, a clock that wraps.
+// The sanitizer build turns any undefined behaviour here into a failure.
+TEST_F(headless, HostileValuesRunWithoutCrashing) {
+  file("wild.txt",
+       "nan 1 10 10\n"
+       "1 nan 10 10\n"
+       "1 1 nan -nan\n"
+       "inf 1 20 20\n"
+       "1 inf 20 20\n"
+       "1 1 inf -inf\n"
+       "1e308 1e308 1e308 -1e308\n"
+       "1e999 1 30 30\n"
+       "0 0 40 40\n"
+       "0 1 40 40\n"
+       "-5 2 40 40\n"
+       "0x1p-1074 0x1p-1074 50 50\n"
+       "3 2 60 60\n"
+       "3 2 60 60\n"
+       "3 2 60 61\n"
+       "5 3 2147483648 -2147483649\n");
+  file("wild.pointer",
+       "-2147483648 2147483647 1 1 1 -2147483648 4294967295\n"
+       "2147483647 -2147483648 1 0 0 2147483647 0\n"
+       "2147483647 -2147483648 0 1 0 0 4294967000\n"
+       "-7 -5 1 0 1 0 100\n"
+       "-7 -5 1 0 0 0 200\n"
+       "100 100 0 0 0 0 300\n");
+  const outcome r = run({"--scene", "wild.txt", "--pointer", "wild.pointer", "--png", "wild.png"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(countprefix(r.out, "body "), 16u);
+  EXPECT_TRUE(fs::exists(path("wild.png")));
+}
+
+// Lines far longer than any buffer: padding is skipped, and an overlong
+// token is reported cut short.
+TEST_F(headless, VeryLongLinesAreReadWhole) {
+  file("long.txt", std::string(1 << 20, ' ') + "1 1 100 100\n" + std::string(1 << 20, '7') + "x 1 1 1\n");
+  const outcome r = run({"--scene", "long.txt", "--frames", "0"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("long.txt:2: bad number '7777"), std::string::npos) << r.err.substr(0, 200);
+  EXPECT_LT(r.err.size(), 200u);
+}
+
+struct badinput {
+  const char* name;
+  std::optional<std::string> scene;    // file content, if the case has the file
+  std::optional<std::string> pointer;  // likewise
+  std::vector<std::string> args;
+  const char* message;  // expected in stderr
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const badinput& c, std::ostream* os) { *os << c.name; }
+
+class headlessbadinput : public headless, public ::testing::WithParamInterface<badinput> {};
+
+TEST_P(headlessbadinput, ExitsWithStatus2AndSaysWhere) {
+  const badinput& c = GetParam();
+  if (c.scene) file("s.txt", *c.scene);
+  if (c.pointer) file("p.txt", *c.pointer);
+  fs::create_directory(path("adir"));
+  const outcome r = run(c.args);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("zembrola-headless: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+const std::vector<std::string> withscene{"--scene", "s.txt", "--frames", "0"};
+const std::vector<std::string> withpointer{"--scene", "s.txt", "--pointer", "p.txt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, headlessbadinput,
+    ::testing::Values(
+        badinput{"missingscene", std::nullopt, std::nullopt, {"--scene", "none.txt"}, "none.txt: cannot open"},
+        badinput{"missingpointer", "", std::nullopt, withpointer, "p.txt: cannot open"},
+        badinput{"scenedirectory", std::nullopt, std::nullopt, {"--scene", "adir"}, "adir: cannot read"},
+        badinput{"toofewnumbers", "1 2 3\n", std::nullopt, withscene,
+                 "s.txt:1: expected 4 numbers: mass radius x y"},
+        badinput{"toomanynumbers", "1 2 3 4\n1 2 3 4 5\n", std::nullopt, withscene,
+                 "s.txt:2: expected 4 numbers"},
+        badinput{"numberwithtail", "# c\n\n1.5x 1 1 1\n", std::nullopt, withscene,
+                 "s.txt:3: bad number '1.5x' for mass"},
+        badinput{"notanumber", "1 1 1 y\n", std::nullopt, withscene, "s.txt:1: bad number 'y' for y"},
+        badinput{"nulinnumber", std::string("1 1 1 2\0" "5\n", 10), std::nullopt, withscene,
+                 "s.txt:1: bad number"},
+        badinput{"badflag", "", "0 0 2 0 0 0 0\n", withpointer, "p.txt:1: bad value '2' for left"},
+        badinput{"toofewintegers", "", "0 0 0 0 0 0 0\n0 0 0 0 0 0\n", withpointer,
+                 "p.txt:2: expected 7 integers: x y left right middle wheel ms"},
+        badinput{"xoutofrange", "", "2147483648 0 0 0 0 0 0\n", withpointer,
+                 "p.txt:1: bad value '2147483648' for x"},
+        badinput{"wheeloutofrange", "", "0 0 0 0 0 -2147483649 0\n", withpointer,
+                 "p.txt:1: bad value '-2147483649' for wheel"},
+        badinput{"negativeclock", "", "0 0 0 0 0 0 -1\n", withpointer, "p.txt:1: bad value '-1' for ms"},
+        badinput{"clockoutofrange", "", "0 0 0 0 0 0 4294967296\n", withpointer,
+                 "p.txt:1: bad value '4294967296' for ms"},
+        badinput{"fractioninscript", "", "0 0 0 0 0 0 1.0\n", withpointer, "p.txt:1: bad value '1.0'"},
+        badinput{"hugedigitrun", "", "99999999999999999999999999999 0 0 0 0 0 0\n", withpointer,
+                 "p.txt:1: bad value"},
+        badinput{"unknownoption", std::nullopt, std::nullopt, {"--frame", "3"}, "unknown option '--frame'"},
+        badinput{"strayargument", std::nullopt, std::nullopt, {"scene.txt"}, "unknown option 'scene.txt'"},
+        badinput{"missingvalue", std::nullopt, std::nullopt, {"--frames", "1", "--scene"},
+                 "option --scene needs a value"},
+        badinput{"negativeframes", std::nullopt, std::nullopt, {"--frames", "-1"}, "bad value '-1' for --frames"},
+        badinput{"badseed", std::nullopt, std::nullopt, {"--seed", "4294967296"}, "bad value '4294967296' for --seed"},
+        badinput{"framesandpointer", "", "", {"--pointer", "p.txt", "--frames", "3"},
+                 "--frames cannot be used with --pointer"}),
+    [](const ::testing::TestParamInfo<badinput>& i) { return std::string(i.param.name); });
+
+// Write failures exit with status 1; the dump's file is opened before the
+// run, so a bad path fails before any frame is spent.
+TEST_F(headless, WriteFailuresExitWithStatus1) {
+  file("one.txt", "1 1 100 100\n");
+  struct writecase {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const writecase cases[] = {
+      {{"--dump", "/dev/full"}, "/dev/full: cannot write: No space left on device"},
+      {{"--dump", "nodir/dump.txt"}, "nodir/dump.txt: cannot write"},
+      {{"--png", "nodir/picture.png"}, "nodir/picture.png: cannot write"},
+      {{"--dump", "d.txt", "--png", "/dev/full"}, "/dev/full: cannot write"},
+  };
+  for (const writecase& c : cases) {
+    std::vector<std::string> args{"--scene", "one.txt", "--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const outcome r = run(args);
+    EXPECT_EQ(r.status, 1) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(headless, HelpPrintsUsage) {
+  const outcome r = run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: zembrola-headless", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
