@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -72,6 +73,25 @@ window::window(const char* title) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_TEXTURE_2D);
 
+    // The whole-window quad, x, y, s, t per corner. The picture's first row
+    // is the top one, GL's first row the bottom one, so t runs downward. Kept
+    // in a buffer, so no vertices are copied per frame.
+    static const GLfloat corners[] = {
+        -1.0f, -1.0f, 0.0f, 1.0f,  // bottom left
+        1.0f,  -1.0f, 1.0f, 1.0f,  // bottom right
+        1.0f,  1.0f,  1.0f, 0.0f,  // top right
+        -1.0f, 1.0f,  0.0f, 0.0f,  // top left
+    };
+    glGenBuffers(1, &quad_);
+    glBindBuffer(GL_ARRAY_BUFFER, quad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    constexpr GLsizei stride = 4 * sizeof(GLfloat);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, nullptr);
+    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(2 * sizeof(GLfloat)));
+
+    // Black until the first frame is shown.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window_);
@@ -85,6 +105,7 @@ window::~window() { release(); }
 
 void window::release() {
   if (context_ != nullptr) {
+    if (quad_ != 0) glDeleteBuffers(1, &quad_);
     if (texture_ != 0) glDeleteTextures(1, &texture_);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -140,17 +161,7 @@ pointersample window::pointer() {
 
 void window::present(const canvas& picture) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgbx());
-  // The picture's first row is the top one; GL's first row is the bottom.
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex2f(-1.0f, -1.0f);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex2f(1.0f, -1.0f);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex2f(1.0f, 1.0f);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex2f(-1.0f, 1.0f);
-  glEnd();
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
   SDL_GL_SwapWindow(window_);
 }
 

@@ -49,7 +49,8 @@ class window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  unsigned texture_ = 0;
+  unsigned texture_ = 0;  // GL names
+  unsigned quad_ = 0;
   bool closerequest_ = false;
   std::uint32_t wheel_ = 0;  // notches, +1 away from the user; wraps like an int32
 };

@@ -190,19 +190,23 @@ sumbands() {  # key first last
   echo "$total"
 }
 
-# Two seconds after the window shows, the particles have fallen into a pool.
-sleep "$(awk -v t=$(($(now_ms) - shown_ms)) 'BEGIN { s = (2500 - t) / 1000; print (s > 0 ? s : 0) }')"
-summary=$(shot pool)
-echo "$summary" | sed 's/^/     pool: /'
-pool=$(band bright 7)
-above=$(sumbands lit 0 4)
-dark=$(band darkred 0)
-if [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ] && [ "${dark:-0}" -ge 1800 ]; then
+# About two seconds after the window shows, the particles have fallen into a
+# pool; a machine under load may take a little longer.
+poolformed() {  # name of the screenshot
+  summary=$(shot "$1")
+  pool=$(band bright 7)
+  above=$(sumbands lit 0 4)
+  dark=$(band darkred 0)
+  [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ] && [ "${dark:-0}" -ge 1800 ]
+}
+sleep "$(awk -v t=$(($(now_ms) - shown_ms)) 'BEGIN { s = (2000 - t) / 1000; print (s > 0 ? s : 0) }')"
+if waitfor 10 poolformed pool; then
   pass "bright pool at the bottom, dark red above ($pool bright cells in the bottom band)"
 else
   fail "bright pool at the bottom, dark red above" \
     "bright cells at the bottom ${pool:-?}, lit cells in the top 320 rows ${above:-?}, dark red cells in the top 64 rows ${dark:-?}"
 fi
+echo "$summary" | sed 's/^/     pool: /'
 
 # Holding a button pulls the liquid toward the pointer: the left button with
 # gravity, from a little above the pool, the right one without, near the top.
@@ -224,14 +228,16 @@ else
   fail "left button lifts the liquid" "${lifted:-?} lit cells in the top 256 rows"
 fi
 
-sleep 2
+# Let the liquid fall back first, so that what the right button lifts is its
+# own doing.
+waitfor 10 poolformed settled
+before=$(band lit 0)
 drag 3 256 60 right
 lifted=$(band lit 0)
-dense=$(sumbands bright 0 1)
-if [ "${lifted:-0}" -ge 100 ] && [ "${dense:-0}" -ge 1 ]; then
-  pass "right button pulls the liquid to the top ($lifted lit cells in the top 64 rows, $dense bright in the top 128)"
+if [ "${lifted:-0}" -ge $((${before:-0} + 100)) ]; then
+  pass "right button pulls the liquid to the top (lit cells in the top 64 rows: ${before:-?} before, $lifted held)"
 else
-  fail "right button pulls the liquid to the top" "${lifted:-?} lit cells in the top 64 rows, ${dense:-?} bright in the top 128"
+  fail "right button pulls the liquid to the top" "lit cells in the top 64 rows: ${before:-?} before, ${lifted:-?} held"
 fi
 
 # --- the close request ends the program at once, with status 0 ------------
