@@ -3,9 +3,9 @@
 #
 #   desktop_test.sh window    PROGRAM X11PROBE ARTIFACTS
 #       on a virtual 1024 x 768 X server with no window manager: the window's
-#       title, place, size and size hints, the hidden cursor, the pool of
-#       liquid, the pull of the left and the right button, and the close
-#       request. Screenshots are left in ARTIFACTS.
+#       title, place, size and size hints, the hidden cursor and the pointer
+#       marker, the pool of liquid, the pull of the left and the right
+#       button, and the close request. Screenshots are left in ARTIFACTS.
 #   desktop_test.sh nodisplay PROGRAM X11PROBE ARTIFACTS
 #       with no display to show the window on, the program says so and fails.
 set -u
@@ -208,21 +208,43 @@ else
 fi
 echo "$summary" | sed 's/^/     pool: /'
 
+# In its place a two-pixel marker shows the pointer, still at (100, 100):
+# a horizontal pair while the pointer pulls.
+marker="$("$probe" pixel "$win" 98 100) / $("$probe" pixel "$win" 102 100) / $("$probe" pixel "$win" 100 100)"
+if [[ "$marker" == "255 255 255 / 255 255 255 / "* ]] && [[ "$marker" != *"/ 255 255 255" ]]; then
+  pass "pointer marker at (98, 100) and (102, 100)"
+else
+  fail "pointer marker at (98, 100) and (102, 100)" "left / right / centre: $marker"
+fi
+
 # Holding a button pulls the liquid toward the pointer: the left button with
 # gravity, from a little above the pool, the right one without, near the top.
-drag() {  # button x y name
+# A second of holding is enough at full frame rate; a loaded machine shows
+# fewer frames in that second, so the picture is watched a little longer.
+lifted=
+leftlifts() {
+  summary=$(shot left)
+  lifted=$(sumbands lit 0 3)
+  [ "${lifted:-0}" -ge 100 ]
+}
+rightlifts() {
+  summary=$(shot right)
+  lifted=$(band lit 0)
+  [ "${lifted:-0}" -ge $((${before:-0} + 100)) ]
+}
+drag() {  # button x y check
   xdotool mousemove --window "$win" "$2" "$3"
   sleep 0.2
   xdotool mousedown "$1"
   sleep 1
-  summary=$(shot "$4")
+  local status=0
+  waitfor 5 "$4" || status=1
   xdotool mouseup "$1"
-  echo "$summary" | sed "s/^/     $4: /"
+  echo "$summary" | sed "s/^/     ${4%lifts}: /"
+  return $status
 }
 
-drag 1 256 400 left
-lifted=$(sumbands lit 0 3)
-if [ "${lifted:-0}" -ge 100 ]; then
+if drag 1 256 400 leftlifts; then
   pass "left button lifts the liquid ($lifted lit cells in the top 256 rows)"
 else
   fail "left button lifts the liquid" "${lifted:-?} lit cells in the top 256 rows"
@@ -232,9 +254,7 @@ fi
 # own doing.
 waitfor 10 poolformed settled
 before=$(band lit 0)
-drag 3 256 60 right
-lifted=$(band lit 0)
-if [ "${lifted:-0}" -ge $((${before:-0} + 100)) ]; then
+if drag 3 256 60 rightlifts; then
   pass "right button pulls the liquid to the top (lit cells in the top 64 rows: ${before:-?} before, $lifted held)"
 else
   fail "right button pulls the liquid to the top" "lit cells in the top 64 rows: ${before:-?} before, ${lifted:-?} held"

@@ -2,6 +2,7 @@
 //
 //   x11probe cursor              how many visible pixels the cursor under the pointer has
 //   x11probe close WINDOW        sends the window manager's close request (WM_DELETE_WINDOW)
+//   x11probe pixel WINDOW X Y    prints the colour of one pixel of the window as "R G B"
 //   x11probe picture WINDOW PNG  saves the window's 512 x 512 picture and counts its
 //                                cells by kind, per band of 64 pixel rows, top first
 //
@@ -143,6 +144,17 @@ int requestclose(Display* d, Window w) {
   return 0;
 }
 
+int pixel(Display* d, Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 2;
+  const unsigned long p = XGetPixel(image, 0, 0);
+  std::printf("%lu %lu %lu\n", (p & image->red_mask) >> shiftof(image->red_mask),
+              (p & image->green_mask) >> shiftof(image->green_mask),
+              (p & image->blue_mask) >> shiftof(image->blue_mask));
+  XDestroyImage(image);
+  return 0;
+}
+
 int picture(Display* d, Window w, const char* path) {
   XImage* image = XGetImage(d, w, 0, 0, side, side, AllPlanes, ZPixmap);
   if (image == nullptr) {
@@ -195,7 +207,7 @@ int picture(Display* d, Window w, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: x11probe cursor | close WINDOW | picture WINDOW PNG\n");
+    std::fprintf(stderr, "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -210,6 +222,8 @@ int main(int argc, char** argv) {
     status = cursor(d);
   } else if (what == "close" && argc == 3) {
     status = requestclose(d, w);
+  } else if (what == "pixel" && argc == 5) {
+    status = pixel(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
   } else if (what == "picture" && argc == 4) {
     status = picture(d, w, argv[3]);
   } else {
