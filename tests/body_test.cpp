@@ -1,0 +1,377 @@
+#include "sim/body.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zembrola {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// The single-precision constants of the collision response, widened.
+constexpr double impulsefactor = -2.2000000476837158203125;
+constexpr double impulsescale = 0.100000001490116119384765625;
+
+bool samebits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Bit-for-bit equality of every field, so that a NaN or a -0 that crept in
+// is caught too.
+testing::AssertionResult identical(const body& a, const body& b) {
+  const double fa[] = {a.mass, a.imass, a.radius, a.diameter, a.r2, a.vel.x, a.vel.y, a.pos.x, a.pos.y};
+  const double fb[] = {b.mass, b.imass, b.radius, b.diameter, b.r2, b.vel.x, b.vel.y, b.pos.x, b.pos.y};
+  const char* names[] = {"mass", "imass", "radius", "diameter", "r2", "vel.x", "vel.y", "pos.x", "pos.y"};
+  for (int i = 0; i < 9; ++i) {
+    if (!samebits(fa[i], fb[i])) {
+      return testing::AssertionFailure() << names[i] << ": " << fa[i] << " vs " << fb[i];
+    }
+  }
+  if (a.lpos.has_value() != b.lpos.has_value()) return testing::AssertionFailure() << "lpos";
+  if (a.sleep != b.sleep || a.link != b.link) return testing::AssertionFailure() << "sleep/link";
+  if (a.indexlink.cell != b.indexlink.cell || a.indexlink.prev != b.indexlink.prev ||
+      a.indexlink.next != b.indexlink.next) {
+    return testing::AssertionFailure() << "indexlink";
+  }
+  return testing::AssertionSuccess();
+}
+
+body make(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
+  body b;
+  b.setmass(mass);
+  b.setradius(radius);
+  b.setpos(x, y);
+  b.vel.set(vx, vy);
+  return b;
+}
+
+TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
+  std::vector<body> bodies;
+  body::Create(bodies, 4.0, 2.5, 1.0, 2.0);
+  const body& b = body::Create(bodies, 10.0, 3.0, 50.0, 60.0);
+
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(&b, &bodies.back());
+  EXPECT_EQ(b.link, 1);
+  EXPECT_EQ(bodies[0].link, 0);
+  EXPECT_EQ(bodies[0].pos.x, 1.0);  // the earlier particle keeps its place
+
+  EXPECT_EQ(b.mass, 10.0);
+  EXPECT_EQ(b.imass, 1.0 / 10.0);
+  EXPECT_EQ(b.radius, 3.0);
+  EXPECT_EQ(b.diameter, 6.0);
+  EXPECT_EQ(b.r2, 9.0);
+  EXPECT_EQ(b.pos.x, 50.0);
+  EXPECT_EQ(b.pos.y, 60.0);
+  EXPECT_TRUE(samebits(b.vel.x, 0.0));
+  EXPECT_TRUE(samebits(b.vel.y, 0.0));
+  EXPECT_FALSE(b.lpos.has_value());
+  EXPECT_EQ(b.sleep, 0);
+  EXPECT_EQ(b.indexlink.cell, nocell);
+  EXPECT_EQ(b.indexlink.prev, nobody);
+  EXPECT_EQ(b.indexlink.next, nobody);
+}
+
+TEST(BodyCreate, PlainConstructionIsAllZeroAndUnlisted) {
+  const body b;
+  EXPECT_TRUE(samebits(b.mass, 0.0) && samebits(b.imass, 0.0) && samebits(b.radius, 0.0));
+  EXPECT_TRUE(samebits(b.diameter, 0.0) && samebits(b.r2, 0.0) && b.sleep == 0);
+  EXPECT_TRUE(samebits(b.vel.x, 0.0) && samebits(b.vel.y, 0.0));
+  EXPECT_TRUE(samebits(b.pos.x, 0.0) && samebits(b.pos.y, 0.0));
+  EXPECT_EQ(b.link, nobody);
+  EXPECT_EQ(b.indexlink.cell, nocell);
+  EXPECT_FALSE(b.lpos.has_value());
+}
+
+TEST(BodySetters, MassAndRadiusDeriveTheirFields) {
+  struct Case {
+    double value;
+    double imass;
+    double diameter;
+    double r2;
+  };
+  const Case cases[] = {
+      {10.0, 1.0 / 10.0, 10.0 + 10.0, 10.0 * 10.0},
+      {3.0, 1.0 / 3.0, 3.0 + 3.0, 3.0 * 3.0},
+      {2.25, 1.0 / 2.25, 2.25 + 2.25, 2.25 * 2.25},
+      {0.0, inf, 0.0, 0.0},  // a zero mass weighs infinitely in a collision
+  };
+  for (const Case& c : cases) {
+    body b;
+    b.setmass(c.value);
+    b.setradius(c.value);
+    EXPECT_EQ(b.mass, c.value);
+    EXPECT_EQ(b.imass, c.imass) << c.value;
+    EXPECT_EQ(b.radius, c.value);
+    EXPECT_EQ(b.diameter, c.diameter);
+    EXPECT_EQ(b.r2, c.r2);
+  }
+}
+
+TEST(BodyOverlaps, TouchingIsNotOverlappingAndNanIs) {
+  struct Case {
+    double ra, ax, ay, rb, bx, by;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {1.0, 0.0, 0.0, 2.0, 3.0, 0.0, false},  // exactly touching
+      {1.0, 0.0, 0.0, 2.0, 2.999, 0.0, true},
+      {1.0, 0.0, 0.0, 2.0, 0.0, -3.0, false},
+      {2.0, 10.0, 10.0, 3.0, 13.0, 14.0, false},  // touching along a diagonal
+      {2.0, 10.0, 10.0, 3.0, 13.0, 13.99, true},
+      {1.0, 0.0, 0.0, 2.0, 3.5, 0.0, false},
+      {1.0, 5.0, 5.0, 2.0, 5.0, 5.0, true},  // same centre
+      {1.0, nan, 0.0, 2.0, 3.0, 0.0, true},  // a NaN distance counts as overlapping
+      {1.0, 0.0, 0.0, 2.0, 100.0, nan, true},
+      {1.0, inf, 0.0, 2.0, 0.0, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    const body a = make(1.0, c.ra, c.ax, c.ay);
+    const body b = make(1.0, c.rb, c.bx, c.by);
+    EXPECT_EQ(a.overlaps(b), c.overlap) << c.ax << "," << c.ay << " " << c.bx << "," << c.by;
+    EXPECT_EQ(b.overlaps(a), c.overlap) << "reversed " << c.bx << "," << c.by;
+  }
+}
+
+TEST(BodyCollision, HeadOnExampleIsExact) {
+  body a = make(1.0, 1.0, 0.0, 0.0, 1.0, 0.0);
+  body b = make(1.0, 1.0, 1.5, 0.0);
+  a.handlecollision(b);
+
+  const double l = 1.5;  // the length of (0, 0) - (1.5, 0), exact
+  const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
+  const double m = 1.0 / 1.0 + 1.0 / 1.0;
+  const double nx = sepx / std::sqrt(sepx * sepx + 0.0 * 0.0);
+  const double dv = (1.0 - 0.0) * nx + (0.0 - 0.0) * 0.0;
+  const double j = dv * impulsefactor / m * impulsescale;
+
+  EXPECT_EQ(a.pos.x, 0.0 + sepx * (1.0 / m));
+  EXPECT_EQ(b.pos.x, 1.5 - sepx * (1.0 / m));
+  EXPECT_EQ(a.vel.x, 1.0 + sepx * j * 1.0);
+  EXPECT_EQ(b.vel.x, 0.0 - sepx * j * 1.0);
+  EXPECT_EQ(a.pos.y, 0.0);
+  EXPECT_EQ(b.pos.y, 0.0);
+  EXPECT_EQ(a.vel.y, 0.0);
+  EXPECT_EQ(b.vel.y, 0.0);
+
+  // Rounded values, as a check on the arithmetic above.
+  EXPECT_NEAR(a.pos.x, -0.25, 1e-15);
+  EXPECT_NEAR(b.pos.x, 1.75, 1e-15);
+  EXPECT_NEAR(j, 0.11000000402, 1e-11);
+  EXPECT_NEAR(a.vel.x, 0.945, 1e-8);
+  EXPECT_NEAR(b.vel.x, 0.055, 1e-8);
+}
+
+TEST(BodyCollision, SeparatingPairMovesButKeepsVelocities) {
+  struct Case {
+    double avx, avy, bvx, bvy;
+  };
+  const Case cases[] = {
+      {-1.0, 0.0, 0.0, 0.0},    // the head-on example, A moving away
+      {-0.5, 0.25, 0.5, -0.1},  // both moving apart
+      {0.0, 7.0, 1e-9, -3.0},  // barely separating: dv just above 0
+  };
+  for (const Case& c : cases) {
+    body a = make(1.0, 1.0, 0.0, 0.0, c.avx, c.avy);
+    body b = make(1.0, 1.0, 1.5, 0.0, c.bvx, c.bvy);
+    a.handlecollision(b);
+
+    const double l = 1.5;
+    const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
+    const double m = 1.0 / 1.0 + 1.0 / 1.0;
+    EXPECT_EQ(a.pos.x, 0.0 + sepx * (1.0 / m));
+    EXPECT_EQ(b.pos.x, 1.5 - sepx * (1.0 / m));
+    EXPECT_TRUE(samebits(a.vel.x, c.avx) && samebits(a.vel.y, c.avy)) << c.avx << "," << c.avy;
+    EXPECT_TRUE(samebits(b.vel.x, c.bvx) && samebits(b.vel.y, c.bvy)) << c.bvx << "," << c.bvy;
+  }
+}
+
+// dv = 0 is not "separating": the (zero) impulse is still applied, which
+// shows in the sign of a zero component (-0 + 0 is +0).
+TEST(BodyCollision, ZeroApproachSpeedStillAppliesTheImpulse) {
+  body a = make(1.0, 1.0, 0.0, 0.0, -0.0, 1.0);
+  body b = make(1.0, 1.0, 1.5, 0.0, 0.0, 1.0);
+  a.handlecollision(b);
+  EXPECT_TRUE(samebits(a.vel.x, 0.0));
+  EXPECT_EQ(a.vel.y, 1.0);
+  EXPECT_EQ(b.vel.y, 1.0);
+}
+
+TEST(BodyCollision, LighterParticleMovesTwoThirdsOfTheDepth) {
+  body heavy = make(2.0, 1.0, 0.0, 0.0);
+  body light = make(1.0, 1.0, 1.5, 0.0);
+  heavy.handlecollision(light);
+
+  const double l = 1.5;
+  const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
+  const double m = 1.0 / 2.0 + 1.0 / 1.0;
+  EXPECT_EQ(heavy.pos.x, 0.0 + sepx * ((1.0 / 2.0) / m));
+  EXPECT_EQ(light.pos.x, 1.5 - sepx * ((1.0 / 1.0) / m));
+  EXPECT_EQ(heavy.pos.y, 0.0);
+  EXPECT_EQ(light.pos.y, 0.0);
+
+  const double depth = 1.0 + 1.0 - 1.5;
+  EXPECT_NEAR(0.0 - heavy.pos.x, depth / 3.0, 1e-15);
+  EXPECT_NEAR(light.pos.x - 1.5, depth * 2.0 / 3.0, 1e-15);
+}
+
+// The head-on layout with other masses and speeds; a total inverse mass that
+// is not a power of two shows the order of the impulse arithmetic.
+TEST(BodyCollision, HeadOnImpulseIsExactForUnequalMasses) {
+  struct Case {
+    double ma, mb, va, vb;
+  };
+  const Case cases[] = {{2.0, 1.0, 1.0, -0.5}, {1.0, 6.0, 1.0, -0.5}, {28.0, 3.0, 0.25, -2.0}};
+  for (const Case& c : cases) {
+    body a = make(c.ma, 1.0, 0.0, 0.0, c.va, 0.0);
+    body b = make(c.mb, 1.0, 1.5, 0.0, c.vb, 0.0);
+    a.handlecollision(b);
+
+    const double l = 1.5;
+    const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
+    const double m = 1.0 / c.ma + 1.0 / c.mb;
+    const double dv = (c.va - c.vb) * -1.0 + (0.0 - 0.0) * 0.0;  // n = (-1, 0)
+    const double j = dv * impulsefactor / m * impulsescale;
+    EXPECT_EQ(a.pos.x, 0.0 + sepx * ((1.0 / c.ma) / m)) << c.ma << " " << c.mb;
+    EXPECT_EQ(b.pos.x, 1.5 - sepx * ((1.0 / c.mb) / m)) << c.ma << " " << c.mb;
+    EXPECT_EQ(a.vel.x, c.va + sepx * j * (1.0 / c.ma)) << c.ma << " " << c.mb;
+    EXPECT_EQ(b.vel.x, c.vb - sepx * j * (1.0 / c.mb)) << c.ma << " " << c.mb;
+  }
+}
+
+TEST(BodyCollision, ApproachingPairConservesMomentumAndEndsTouching) {
+  struct Case {
+    double ma, ra, ax, ay, avx, avy;
+    double mb, rb, bx, by, bvx, bvy;
+  };
+  const Case cases[] = {
+      {1.0, 1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 1.5, 0.0, 0.0, 0.0},
+      {2.0, 2.5, 10.0, 10.0, 1.0, 0.5, 28.0, 4.0, 14.0, 13.0, -2.0, -1.0},
+      {5.0, 3.0, 0.0, 0.0, 0.0, 1.0, 7.0, 2.25, -1.0, 4.0, 0.3, -0.2},
+      {3.0, 1.5, 0.0, 0.0, 1.0, 0.0, 11.0, 1.5, -2.0, 0.0, 3.0, 0.0},  // caught up from behind
+      {13.0, 3.5, 200.0, 300.0, -0.7, 2.0, 2.0, 2.25, 201.0, 305.0, 0.1, -4.0},
+      {1.0, 1.0, 1e-150, 0.0, -1.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0},  // tiny but usable distance
+  };
+  for (const Case& c : cases) {
+    body a = make(c.ma, c.ra, c.ax, c.ay, c.avx, c.avy);
+    body b = make(c.mb, c.rb, c.bx, c.by, c.bvx, c.bvy);
+    ASSERT_TRUE(a.overlaps(b));
+    const double px = c.ma * c.avx + c.mb * c.bvx;
+    const double py = c.ma * c.avy + c.mb * c.bvy;
+
+    a.handlecollision(b);
+
+    const std::string at = "case at " + std::to_string(c.ax) + "," + std::to_string(c.ay);
+    EXPECT_NEAR(c.ma * a.vel.x + c.mb * b.vel.x, px, 1e-12 * (1.0 + std::fabs(px))) << at;
+    EXPECT_NEAR(c.ma * a.vel.y + c.mb * b.vel.y, py, 1e-12 * (1.0 + std::fabs(py))) << at;
+    EXPECT_NEAR(a.pos.dist(b.pos), c.ra + c.rb, 1e-12) << at;
+    // The impulse did act.
+    EXPECT_FALSE(a.vel.x == c.avx && a.vel.y == c.avy) << at;
+    EXPECT_FALSE(b.vel.x == c.bvx && b.vel.y == c.bvy) << at;
+  }
+}
+
+// Without a usable push direction both particles stay exactly as they were,
+// instead of turning into NaN.
+TEST(BodyCollision, NoDirectionLeavesBothParticlesUntouched) {
+  struct Case {
+    const char* what;
+    double ra, ax, ay, rb, bx, by;
+  };
+  const Case cases[] = {
+      {"coinciding centres", 1.0, 5.0, 5.0, 2.0, 5.0, 5.0},
+      {"coinciding at the origin", 1.0, 0.0, 0.0, 2.0, -0.0, 0.0},
+      {"centres too close to measure", 1.0, 1e-200, 0.0, 2.0, 0.0, 0.0},
+      {"touching", 1.0, 0.0, 0.0, 2.0, 3.0, 0.0},
+      {"touching on a diagonal", 2.0, 10.0, 10.0, 3.0, 13.0, 14.0},
+      {"NaN position of this", 1.0, nan, 5.0, 2.0, 5.0, 5.0},
+      {"NaN position of the other", 1.0, 5.0, 5.0, 2.0, 6.0, nan},
+      {"infinite position of the other", 1.0, 5.0, 5.0, 2.0, inf, 5.0},
+  };
+  for (const Case& c : cases) {
+    const body a0 = make(3.0, c.ra, c.ax, c.ay, 1.0, -0.5);
+    const body b0 = make(5.0, c.rb, c.bx, c.by, -2.0, 0.25);
+    body a = a0;
+    body b = b0;
+    a.handlecollision(b);
+    EXPECT_TRUE(identical(a, a0)) << c.what;
+    EXPECT_TRUE(identical(b, b0)) << c.what;
+  }
+}
+
+TEST(BodyGravity, ExampleIsExact) {
+  body b = make(10.0, 3.0, 0.0, 0.0);
+  vect2d point = vect2d::Create(0.0, 10.0);
+  body::applygravity(b, point, 1.0, 30000.0f);
+
+  const double d2 = (0.0 - 0.0) * (0.0 - 0.0) + (0.0 - 10.0) * (0.0 - 10.0);
+  const double f = (10.0 * 30000.0) / (d2 * 4.0) * 1.0;
+  const double l = std::sqrt(0.0 * 0.0 + (0.0 - 10.0) * (0.0 - 10.0));
+  const double uy = (0.0 - 10.0) / l;
+  const double g = 10.0 / (10.0 + 30000.0);
+
+  EXPECT_EQ(point.y, 10.0 + uy * (f * g));
+  EXPECT_EQ(b.vel.y, 0.0 - uy * (f * (1.0 - g)));
+  EXPECT_EQ(point.x, 0.0);
+  EXPECT_EQ(b.vel.x, 0.0);
+  EXPECT_EQ(b.pos.x, 0.0);
+  EXPECT_EQ(b.pos.y, 0.0);
+
+  EXPECT_NEAR(point.y, 9.750083306, 1e-9);
+  EXPECT_NEAR(b.vel.y, 749.750083306, 1e-9);
+}
+
+TEST(BodyGravity, ActsFromDistanceOneOnward) {
+  struct Case {
+    double py;
+    bool acts;
+  };
+  const Case cases[] = {
+      {0.9, false},
+      {0.9999999, false},
+      {1.0, true},
+      {nan, false},
+  };
+  for (const Case& c : cases) {
+    body b = make(10.0, 3.0, 0.0, 0.0, 0.5, -0.25);
+    const body b0 = b;
+    vect2d point = vect2d::Create(0.0, c.py);
+    body::applygravity(b, point, 0.5, 30000.0f);
+    if (!c.acts) {
+      EXPECT_TRUE(identical(b, b0)) << c.py;
+      EXPECT_TRUE(samebits(point.x, 0.0) && samebits(point.y, c.py)) << c.py;
+      continue;
+    }
+    // d2 = 1 exactly, and u = (0, -1).
+    const double f = (10.0 * 30000.0) / (1.0 * 4.0) * 0.5;
+    const double g = 10.0 / (10.0 + 30000.0);
+    EXPECT_EQ(point.y, 1.0 + -1.0 * (f * g));
+    EXPECT_EQ(b.vel.y, -0.25 - -1.0 * (f * (1.0 - g)));
+    EXPECT_EQ(b.vel.x, 0.5);
+    EXPECT_EQ(point.x, 0.0);
+  }
+}
+
+TEST(BodyGravity, NegativeWeightPushesTheParticleAndStillPullsThePoint) {
+  body b = make(10.0, 3.0, 0.0, 0.0);
+  vect2d point = vect2d::Create(0.0, 10.0);
+  body::applygravity(b, point, 1.0, -30000.0f);
+
+  const double f = (10.0 * -30000.0) / (100.0 * 4.0) * 1.0;
+  const double g = 10.0 / (10.0 + -30000.0);
+  EXPECT_EQ(point.y, 10.0 + -1.0 * (f * g));
+  EXPECT_EQ(b.vel.y, 0.0 - -1.0 * (f * (1.0 - g)));
+
+  EXPECT_LT(point.y, 10.0);   // toward the particle
+  EXPECT_LT(b.vel.y, -750.0);  // away from the point, a little more than 750
+}
+
+}  // namespace
+}  // namespace zembrola

@@ -1,0 +1,359 @@
+#include "sim/update.h"
+
+#include "sim/densitymap.h"
+#include "sim/grid.h"
+#include "sim/world.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zembrola {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The single-precision constants of the step, widened.
+constexpr double restitution = 0.89999997615814208984375;
+constexpr double damping = 0.980000019073486328125;
+
+bool samebits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The same bits (so +0 and -0 differ), or both NaN.
+bool sameval(double a, double b) { return samebits(a, b) || (std::isnan(a) && std::isnan(b)); }
+
+bool samestate(const body& a, const body& b) {
+  return samebits(a.pos.x, b.pos.x) && samebits(a.pos.y, b.pos.y) && samebits(a.vel.x, b.vel.x) &&
+         samebits(a.vel.y, b.vel.y);
+}
+
+std::int64_t total(const densitymap& d) {
+  return std::accumulate(d.counts.begin(), d.counts.end(), std::int64_t{0});
+}
+
+std::int32_t slotof(std::int32_t column, std::int32_t row) { return column * gridsize + row; }
+
+class Update : public testing::Test {
+ protected:
+  bodyid add(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
+    body& b = body::Create(w->bodies, mass, radius, x, y);
+    b.vel.set(vx, vy);
+    return b.link;
+  }
+  body& at(bodyid id) { return w->bodies[static_cast<std::size_t>(id)]; }
+
+  std::vector<bodyid> listed(std::int32_t ix, std::int32_t iy) const {
+    std::vector<bodyid> out;
+    const bodylist* list = w->cellgrid.celllist(ix, iy);
+    if (list == nullptr) return out;
+    for (bodyid f = list->head; f != nobody; f = w->bodies[static_cast<std::size_t>(f)].indexlink.next) {
+      out.push_back(f);
+    }
+    return out;
+  }
+
+  std::unique_ptr<world> w = std::make_unique<world>();
+  std::unique_ptr<densitymap> density = std::make_unique<densitymap>();
+};
+
+TEST_F(Update, LoneParticleExamplesAreExact) {
+  struct Case {
+    const char* what;
+    double mass, x, y, vx, vy;
+    double px, py, evx, evy;
+    std::int32_t ix, iy;
+  };
+  const Case cases[] = {
+      {"floor", 6.0, 100.0, 319.0, 0.0, 2.0,  //
+       100.0, 320.0, 0.0 * damping, -(2.0) * (restitution / (6.0 / 3.0)) * damping, 40, 127},
+      {"left wall", 2.0, 1.0, 50.0, -3.0, 0.0,  //
+       -2.0, 50.0, -(-3.0) * (restitution / 1.0) * damping, 0.0 * damping, 0, 20},
+      {"ceiling", 28.0, 200.0, 10.0, 5.0, -12.0,  //
+       205.0, -2.0, 5.0 * damping, -(-12.0) * (restitution / (28.0 / 3.0)) * damping, 82, 0},
+  };
+  for (const Case& c : cases) {
+    w = std::make_unique<world>();
+    density = std::make_unique<densitymap>();
+    const bodyid id = add(c.mass, 3.0, c.x, c.y, c.vx, c.vy);
+    updatebodies(*w, *density);
+
+    const body& b = at(id);
+    EXPECT_EQ(b.pos.x, c.px) << c.what;
+    EXPECT_EQ(b.pos.y, c.py) << c.what;
+    EXPECT_EQ(b.vel.x, c.evx) << c.what;
+    EXPECT_EQ(b.vel.y, c.evy) << c.what;
+    ASSERT_TRUE(b.lpos.has_value()) << c.what;
+    EXPECT_EQ(b.lpos->x, c.x) << c.what;
+    EXPECT_EQ(b.lpos->y, c.y) << c.what;
+    EXPECT_EQ((*density)(c.ix, c.iy), 1) << c.what;
+    EXPECT_EQ(total(*density), 1) << c.what;
+    EXPECT_EQ(listed(c.ix, c.iy), std::vector<bodyid>{id}) << c.what;
+  }
+
+  // Rounded values of the three, as a check on the arithmetic above.
+  EXPECT_NEAR(-(2.0) * (restitution / (6.0 / 3.0)) * damping, -0.881999994, 1e-9);
+  EXPECT_NEAR(-(-3.0) * (restitution / 1.0) * damping, 2.645999981, 1e-9);
+  EXPECT_NEAR(-(-12.0) * (restitution / (28.0 / 3.0)) * damping, 1.133999992, 1e-9);
+  EXPECT_NEAR(5.0 * damping, 4.900000095, 1e-9);
+}
+
+TEST_F(Update, WallsReverseOnlyOutwardVelocities) {
+  // Mass 1, so the full restitution applies.
+  const double k = restitution / 1.0;
+  struct Case {
+    const char* what;
+    double x, y, vx, vy;     // before the move
+    double px, py, evx, evy;  // after the step
+  };
+  const Case cases[] = {
+      {"at x = 320, still", 320.0, 100.0, 0.0, 0.0, 320.0, 100.0, 0.0, 0.0},
+      {"reaches x = 320", 319.5, 100.0, 0.5, 0.0, 320.0, 100.0, -(0.5) * k * damping, 0.0},
+      {"beyond x = 320, coming back", 330.0, 100.0, -1.0, 0.0, 329.0, 100.0, -1.0 * damping, 0.0},
+      {"reaches x = 0", 1.0, 100.0, -1.0, 0.0, 0.0, 100.0, -(-1.0) * k * damping, 0.0},
+      {"at x = 0, still", 0.0, 100.0, 0.0, 0.0, 0.0, 100.0, 0.0, 0.0},
+      {"below x = 0, coming back", -4.0, 100.0, 1.5, 0.0, -2.5, 100.0, 1.5 * damping, 0.0},
+      {"through the floor", 50.0, 320.0, 0.0, 10.0, 50.0, 320.0, 0.0, -(10.0) * k * damping},
+      {"below the floor, rising", 50.0, 335.0, 0.0, -5.0, 50.0, 320.0, 0.0, -5.0 * damping},
+      {"reaches y = 0", 50.0, 0.5, 0.0, -0.5, 50.0, 0.0, 0.0, -(-0.5) * k * damping},
+      {"into a corner", 319.0, 319.0, 2.0, 3.0, 321.0, 320.0, -(2.0) * k * damping,
+       -(3.0) * k * damping},
+      {"into the other corner", 1.0, 1.0, -2.0, -3.0, -1.0, -2.0, -(-2.0) * k * damping,
+       -(-3.0) * k * damping},
+      // A NaN coordinate fails the tests at 320 and passes those at 0.
+      {"NaN x, moving left", nan, 100.0, -1.0, 0.0, nan, 100.0, -(-1.0) * k * damping, 0.0},
+      {"NaN x, moving right", nan, 100.0, 1.0, 0.0, nan, 100.0, 1.0 * damping, 0.0},
+      {"NaN y, moving up", 50.0, nan, 0.0, -1.0, 50.0, nan, 0.0, -(-1.0) * k * damping},
+      {"NaN y, moving down", 50.0, nan, 0.0, 5.0, 50.0, nan, 0.0, 5.0 * damping},
+      {"NaN velocity", 50.0, 50.0, nan, 2.0, nan, 52.0, nan, 2.0 * damping},
+  };
+  for (const Case& c : cases) {
+    w = std::make_unique<world>();
+    const bodyid id = add(1.0, 2.25, c.x, c.y, c.vx, c.vy);
+    updatebodies(*w, *density);
+    const body& b = at(id);
+    EXPECT_TRUE(sameval(b.pos.x, c.px)) << c.what << ": " << b.pos.x;
+    EXPECT_TRUE(sameval(b.pos.y, c.py)) << c.what << ": " << b.pos.y;
+    EXPECT_TRUE(sameval(b.vel.x, c.evx)) << c.what << ": " << b.vel.x;
+    EXPECT_TRUE(sameval(b.vel.y, c.evy)) << c.what << ": " << b.vel.y;
+  }
+}
+
+TEST_F(Update, ParticleBeyondTheRightWallStaysOutAndIsNotCounted) {
+  const bodyid id = add(2.0, 2.25, 324.0, 100.0, 1.0, 0.0);
+  updatebodies(*w, *density);
+  EXPECT_EQ(at(id).pos.x, 325.0);
+  EXPECT_EQ(at(id).vel.x, -(1.0) * (restitution / 1.0) * damping);
+  EXPECT_EQ(listed(130, 40), std::vector<bodyid>{id});
+  EXPECT_EQ(at(id).indexlink.cell, slotof(2, 40));
+  EXPECT_EQ(total(*density), 0);
+}
+
+// b is heavy, so the particles it resolves move and it stays nearly put:
+// every particle marked 'o' still overlaps it when its turn comes. 'x' is a
+// particle that does not overlap, 'b' is b itself in its own cell's list.
+TEST_F(Update, CollisionWalkResolvesTheFirstThreeOverlapsInListOrder) {
+  const char* const lists[] = {"ooooo", "booooo", "oobooo", "xxxoooo", "oxbxoxox",
+                               "b",     "bxx",    "oo",     "oxx"};
+  for (const char* list : lists) {
+    w = std::make_unique<world>();
+    density = std::make_unique<densitymap>();
+    const bodyid bid = add(1e9, 1.0, 101.25, 101.25);
+    const rawcell cell = cellindex(at(bid).pos);
+
+    std::vector<bodyid> order;
+    std::vector<char> kind;
+    double offset = 0.1;
+    for (const char* p = list; *p != '\0'; ++p) {
+      if (*p == 'b') {
+        order.push_back(bid);
+      } else if (*p == 'o') {
+        order.push_back(add(1.0, 0.5, 101.25 + offset, 101.25 + offset / 2.0));
+        offset += 0.1;
+      } else {
+        order.push_back(add(1.0, 0.1, 100.05, 102.45));  // same cell, out of reach
+      }
+      kind.push_back(*p);
+    }
+    for (bodyid id : order) w->cellgrid.filebody(w->bodies, id, cell.ix, cell.iy);
+
+    const std::vector<body> before = w->bodies;
+    updatebody(*w, *density, bid);
+
+    int resolved = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (kind[i] == 'b') continue;
+      const body& f = at(order[i]);
+      const body& f0 = before[static_cast<std::size_t>(order[i])];
+      const std::string what = std::string(list) + " position " + std::to_string(i);
+      if (kind[i] == 'o' && resolved < 3) {
+        ++resolved;
+        EXPECT_FALSE(samestate(f, f0)) << what << " was not resolved";
+        EXPECT_NEAR(f.pos.dist(at(bid).pos), 1.5, 1e-6) << what;
+      } else {
+        EXPECT_TRUE(samestate(f, f0)) << what << " was touched";
+        if (kind[i] == 'o') {
+          EXPECT_TRUE(f.overlaps(at(bid))) << what;
+        }
+      }
+    }
+    const body& b = at(bid);
+    EXPECT_TRUE(std::isfinite(b.pos.x) && std::isfinite(b.pos.y)) << list;
+    if (resolved == 0) {
+      EXPECT_EQ(b.pos.x, 101.25) << list;
+      EXPECT_EQ(b.pos.y, 101.25) << list;
+    }
+    // b was filed again at the end of its cell's list.
+    EXPECT_EQ(listed(cell.ix, cell.iy).back(), bid) << list;
+  }
+}
+
+TEST_F(Update, CollisionsAreLookedUpInTheCellBeforeTheMove) {
+  // b moves from cell (40, 40) into cell (41, 40); p is listed in the old
+  // cell and q in the new one, and both overlap b's moved position.
+  const bodyid bid = add(1e9, 1.0, 101.25, 101.25, 2.5, 0.0);
+  const bodyid p = add(1.0, 1.0, 104.5, 101.25);
+  const bodyid q = add(1.0, 1.0, 103.0, 101.25);
+  w->cellgrid.filebody(w->bodies, p, 40, 40);
+  w->cellgrid.filebody(w->bodies, q, 41, 40);
+  const body q0 = at(q);
+
+  updatebody(*w, *density, bid);
+
+  EXPECT_NEAR(at(p).pos.dist(at(bid).pos), 2.0, 1e-6);
+  EXPECT_TRUE(samestate(at(q), q0));
+  EXPECT_EQ(listed(41, 40), (std::vector<bodyid>{q, bid}));
+  EXPECT_EQ(listed(40, 40), std::vector<bodyid>{p});
+}
+
+TEST_F(Update, FirstPassSeesOnlyParticlesFiledEarlierInThePass) {
+  const bodyid a = add(2.0, 2.0, 50.0, 50.0, 0.0, 0.0);
+  const bodyid b = add(5.0, 3.0, 51.0, 51.0, -0.25, 0.0);
+  // By hand: a finds no list, is damped and filed; then b moves, is damped
+  // after resolving its overlap with a, and is filed.
+  body ea = at(a);
+  body eb = at(b);
+  eb.pos.applyadd(eb.vel.scale(1.0));
+  ea.vel.applyscale(damping);
+  ASSERT_TRUE(eb.overlaps(ea));
+  eb.handlecollision(ea);
+  eb.vel.applyscale(damping);
+
+  EXPECT_EQ(w->cellgrid.celllist(20, 20), nullptr);
+  updatebodies(*w, *density);
+
+  EXPECT_TRUE(samestate(at(a), ea));
+  EXPECT_TRUE(samestate(at(b), eb));
+  EXPECT_EQ(listed(20, 20), (std::vector<bodyid>{a, b}));
+  EXPECT_EQ((*density)(20, 20), 2);
+}
+
+TEST_F(Update, LoneListedParticleNeverCollidesWithItself) {
+  const bodyid id = add(4.0, 3.0, 100.0, 100.0);
+  for (int frame = 0; frame < 3; ++frame) updatebodies(*w, *density);
+  EXPECT_EQ(at(id).pos.x, 100.0);
+  EXPECT_EQ(at(id).pos.y, 100.0);
+  EXPECT_TRUE(samebits(at(id).vel.x, 0.0) && samebits(at(id).vel.y, 0.0));
+  EXPECT_EQ(listed(40, 40), std::vector<bodyid>{id});
+  EXPECT_EQ((*density)(40, 40), 3);
+}
+
+// A crowded world, partly outside the walls. The pass must be the same as
+// updating each particle in turn; each particle ends listed once, in the
+// cell of its position at the end of its own update, lists in update order,
+// and the counts add up to those of them inside the grid.
+TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
+  std::mt19937 gen(12345);
+  std::uniform_real_distribution<double> pos(-10.0, 330.0);
+  std::uniform_real_distribution<double> crowd(150.0, 170.0);
+  std::uniform_real_distribution<double> vel(-3.0, 3.0);
+  std::uniform_real_distribution<double> mass(2.0, 28.0);
+  std::uniform_real_distribution<double> radius(2.25, 4.0);
+  for (int i = 0; i < 600; ++i) {
+    const bool crowded = i % 2 == 0;
+    const double x = crowded ? crowd(gen) : pos(gen);
+    const double y = crowded ? crowd(gen) : pos(gen);
+    add(mass(gen), radius(gen), x, y, vel(gen), vel(gen));
+  }
+
+  for (int frame = 0; frame < 4; ++frame) {
+    auto stepped = std::make_unique<world>(*w);
+    auto stepdensity = std::make_unique<densitymap>();
+    std::vector<rawcell> filed;
+    for (bodyid id = 0; id < static_cast<bodyid>(stepped->bodies.size()); ++id) {
+      updatebody(*stepped, *stepdensity, id);
+      filed.push_back(cellindex(stepped->bodies[static_cast<std::size_t>(id)].pos));
+    }
+
+    *density = densitymap{};
+    updatebodies(*w, *density);
+
+    std::int64_t inside = 0;
+    std::vector<int> seen(w->bodies.size(), 0);
+    for (bodyid id = 0; id < static_cast<bodyid>(w->bodies.size()); ++id) {
+      const rawcell r = filed[static_cast<std::size_t>(id)];
+      ASSERT_TRUE(samestate(at(id), stepped->bodies[static_cast<std::size_t>(id)])) << id;
+      if (ingrid(r.ix, r.iy)) ++inside;
+      const gridcellpos g = gridcell(r.ix, r.iy);
+      EXPECT_EQ(at(id).indexlink.cell, slotof(g.column, g.row)) << id;
+    }
+    for (std::int32_t column = 0; column < gridsize; ++column) {
+      for (std::int32_t row = 0; row < gridsize; ++row) {
+        const std::vector<bodyid> list = listed(column, row);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          ++seen[static_cast<std::size_t>(list[i])];
+          if (i > 0) {
+            EXPECT_LT(list[i - 1], list[i]) << "cell " << column << "," << row;
+          }
+        }
+      }
+    }
+    for (int n : seen) {
+      EXPECT_EQ(n, 1);
+    }
+    EXPECT_EQ(total(*density), inside) << "frame " << frame;
+    EXPECT_EQ(density->counts, stepdensity->counts) << "frame " << frame;
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, static_cast<std::int64_t>(w->bodies.size()));
+  }
+}
+
+// A NaN particle sits in cell (0, 0), is never counted, and leaves the
+// particles it meets there exactly as they would be without it.
+TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
+  auto build = [](world& into, bool withnan) {
+    if (withnan) body::Create(into.bodies, 5.0, 3.0, nan, nan).vel.set(nan, 1.0);
+    body::Create(into.bodies, 4.0, 3.0, 1.0, 1.5).vel.set(0.5, 0.25);
+    body::Create(into.bodies, 6.0, 2.5, 2.0, 1.0).vel.set(-0.5, 0.1);
+  };
+  build(*w, true);
+  auto plain = std::make_unique<world>();
+  build(*plain, false);
+  auto plaindensity = std::make_unique<densitymap>();
+
+  for (int frame = 0; frame < 6; ++frame) {
+    updatebodies(*w, *density);
+    updatebodies(*plain, *plaindensity);
+    for (std::size_t i = 0; i < plain->bodies.size(); ++i) {
+      EXPECT_TRUE(samestate(w->bodies[i + 1], plain->bodies[i])) << "frame " << frame << " particle " << i;
+      EXPECT_TRUE(std::isfinite(w->bodies[i + 1].pos.x)) << "frame " << frame;
+    }
+    EXPECT_TRUE(std::isnan(at(0).pos.x) && std::isnan(at(0).pos.y));
+    EXPECT_EQ(at(0).indexlink.cell, slotof(0, 0));
+    EXPECT_EQ(density->counts, plaindensity->counts) << "frame " << frame;
+  }
+  EXPECT_EQ(listed(0, 0).front(), 0);
+  EXPECT_GT(total(*density), 0);
+}
+
+}  // namespace
+}  // namespace zembrola
