@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "input/pointerforces.h"
 #include "platform/random.h"
+#include "render/draw.h"
 #include "sim/update.h"
 
 std::uint64_t heapallocations();  // allocations.cpp
@@ -64,10 +65,12 @@ const state& settled() {
 
 void report(benchmark::State& st, std::size_t particles, std::uint64_t allocations) {
   const auto frames = static_cast<double>(st.iterations());
-  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(particles));
-  st.counters["particle_update"] = benchmark::Counter(
-      frames * static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   st.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  if (particles == 0) return;
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(particles));
+  st.counters["particle_update"] =
+      benchmark::Counter(frames * static_cast<double>(particles),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Idle frames on the settled pool: it stays settled, so re-running frames on
@@ -107,6 +110,28 @@ void BM_heldframe(benchmark::State& st) {
   report(st, s->w.bodies.size(), heapallocations() - before);
 }
 BENCHMARK(BM_heldframe)->Unit(benchmark::kMicrosecond);
+
+// The drawing phases alone, on the counts of a settled frame: the overlay,
+// the density map and the marker. Each frame starts from a copy of the
+// counts, since drawing clears them.
+void BM_drawframe(benchmark::State& st) {
+  auto s = std::make_unique<state>(settled());
+  updatepointer(s->loop.pointer, at(*s, 0, 0, 0));
+  applypointerforces(s->w, s->loop.anchor, s->loop.pointer);
+  updatebodies(s->w, s->loop.densitygrid);
+  const auto counts = std::make_unique<densitymap>(s->loop.densitygrid);
+  auto picture = std::make_unique<canvas>();
+  const std::uint64_t before = heapallocations();
+  for (auto _ : st) {
+    s->loop.densitygrid = *counts;
+    drawoverlay(*picture);
+    drawdensity(*picture, s->loop.densitygrid);
+    drawmarker(*picture, s->loop.pointer, s->w.pullstrength);
+    benchmark::ClobberMemory();
+  }
+  report(st, 0, heapallocations() - before);  // no particle is touched
+}
+BENCHMARK(BM_drawframe)->Unit(benchmark::kMicrosecond);
 
 // The whole frame as the desktop program runs it, drawing included (but not
 // showing it), on the settled pool.
