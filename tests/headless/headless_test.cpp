@@ -328,24 +328,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "--frames cannot be used with --pointer"}),
     [](const ::testing::TestParamInfo<badinput>& i) { return std::string(i.param.name); });
 
-// Write failures exit with status 1; the dump's file is opened before the
-// run, so a bad path fails before any frame is spent.
+// Write failures exit with status 1. The outputs are opened before the run,
+// so a bad path fails before any frame is spent.
 TEST_F(headless, WriteFailuresExitWithStatus1) {
   file("one.txt", "1 1 100 100\n");
+  const std::vector<std::string> one{"--scene", "one.txt", "--frames", "1"};
   struct writecase {
     std::vector<std::string> args;
     const char* message;
   };
+  const auto with = [&one](std::vector<std::string> extra) {
+    extra.insert(extra.begin(), one.begin(), one.end());
+    return extra;
+  };
   const writecase cases[] = {
-      {{"--dump", "/dev/full"}, "/dev/full: cannot write: No space left on device"},
-      {{"--dump", "nodir/dump.txt"}, "nodir/dump.txt: cannot write"},
-      {{"--png", "nodir/picture.png"}, "nodir/picture.png: cannot write"},
-      {{"--dump", "d.txt", "--png", "/dev/full"}, "/dev/full: cannot write"},
+      {with({"--dump", "/dev/full"}), "/dev/full: cannot write: No space left on device"},
+      // Large enough to fail while writing, not only at the final flush.
+      {{"--frames", "0", "--dump", "/dev/full"}, "/dev/full: cannot write: No space left on device"},
+      {with({"--dump", "nodir/dump.txt"}), "nodir/dump.txt: cannot write: No such file"},
+      {with({"--png", "nodir/picture.png"}), "nodir/picture.png: cannot write: No such file"},
+      {with({"--dump", "d.txt", "--png", "/dev/full"}), "/dev/full: cannot write"},
   };
   for (const writecase& c : cases) {
-    std::vector<std::string> args{"--scene", "one.txt", "--frames", "1"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const outcome r = run(args);
+    const outcome r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }

@@ -9,7 +9,7 @@ namespace {
 double printable(double v) { return std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v; }
 }  // namespace
 
-bool writedump(std::FILE* out, const world& w, const vect2d& anchor, const densitymap& counted) {
+void writedump(std::FILE* out, const world& w, const vect2d& anchor, const densitymap& counted) {
   std::fprintf(out, "anchor %a %a\n", printable(anchor.x), printable(anchor.y));
   std::fprintf(out, "pullstrength %a\n", printable(static_cast<double>(w.pullstrength)));
   for (const body& b : w.bodies) {
@@ -22,7 +22,6 @@ bool writedump(std::FILE* out, const world& w, const vect2d& anchor, const densi
       if (n > 0) std::fprintf(out, "cell %d %d %d\n", c, r, n);
     }
   }
-  return !std::ferror(out);
 }
 
 }  // namespace zembrola::headless

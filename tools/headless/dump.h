@@ -18,7 +18,7 @@
 
 namespace zembrola::headless {
 
-// False when the stream reports an error.
-bool writedump(std::FILE* out, const world& w, const vect2d& anchor, const densitymap& counted);
+// Errors show in the stream's error flag.
+void writedump(std::FILE* out, const world& w, const vect2d& anchor, const densitymap& counted);
 
 }  // namespace zembrola::headless

@@ -1,11 +1,10 @@
 // zembrola-headless: runs the frames of the desktop program on an in-memory
 // picture, driven by a scene and a pointer script instead of a window, and
 // writes the final state exactly, for tests and for comparing builds.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/frame.h"
@@ -15,55 +14,13 @@
 #include "tools/headless/dump.h"
 #include "tools/headless/failure.h"
 #include "tools/headless/options.h"
+#include "tools/headless/outputfile.h"
 #include "tools/headless/png.h"
 #include "tools/headless/scene.h"
 #include "tools/headless/script.h"
 
 namespace zembrola::headless {
 namespace {
-
-[[noreturn]] void writefailed(const std::string& path, const std::string& why) {
-  throw failure(exitwritefailed, path + ": cannot write: " + why);
-}
-
-// The output file stays open through the run, so that a path that cannot be
-// written fails before the frames are spent, not after.
-class dumpfile {
- public:
-  explicit dumpfile(const std::optional<std::string>& path)
-      : name_(path ? *path : "standard output") {
-    if (!path) {
-      file_ = stdout;
-      return;
-    }
-    file_ = std::fopen(path->c_str(), "w");
-    if (!file_) writefailed(name_, std::strerror(errno));
-    owned_ = true;
-  }
-  ~dumpfile() {
-    if (owned_ && file_) std::fclose(file_);
-  }
-  dumpfile(const dumpfile&) = delete;
-  dumpfile& operator=(const dumpfile&) = delete;
-
-  void write(const world& w, const vect2d& anchor, const densitymap& counted) {
-    bool ok = writedump(file_, w, anchor, counted);
-    ok = std::fflush(file_) == 0 && ok;
-    int error = errno;
-    if (owned_) {
-      const bool closed = std::fclose(file_) == 0;
-      if (ok && !closed) error = errno;
-      ok = ok && closed;
-      file_ = nullptr;
-    }
-    if (!ok) writefailed(name_, std::strerror(error ? error : EIO));
-  }
-
- private:
-  std::string name_;
-  std::FILE* file_ = nullptr;
-  bool owned_ = false;
-};
 
 int run(const options& o) {
   // Every input is read and checked before anything is written.
@@ -77,7 +34,9 @@ int run(const options& o) {
   std::vector<pointersample> script;
   if (o.pointer) script = readscript(*o.pointer);
 
-  dumpfile dump(o.dump);
+  outputfile dump(o.dump);
+  std::optional<outputfile> png;
+  if (o.png) png.emplace(o.png);
   auto loop = std::make_unique<frameloop>();
   auto counted = std::make_unique<densitymap>();
   auto picture = std::make_unique<canvas>();
@@ -97,10 +56,12 @@ int run(const options& o) {
     }
   }
 
-  dump.write(*w, loop->anchor, *counted);
-  if (o.png) {
+  writedump(dump.stream(), *w, loop->anchor, *counted);
+  dump.finish();
+  if (png) {
     std::string why;
-    if (!writepng(*o.png, *picture, why)) writefailed(*o.png, why);
+    writepng(png->stream(), *picture, why);
+    png->finish(why);
   }
   return 0;
 }

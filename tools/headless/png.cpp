@@ -2,14 +2,12 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace zembrola::headless {
 
-bool writepng(const std::string& path, const canvas& picture, std::string& why) {
+bool writepng(std::FILE* out, const canvas& picture, std::string& why) {
   constexpr int w = canvas::width;
   constexpr int h = canvas::height;
   // The canvas keeps a fourth byte per pixel that is always opaque; the file
@@ -21,12 +19,6 @@ bool writepng(const std::string& path, const canvas& picture, std::string& why) 
     rgb[i * 3 + 1] = src[i * 4 + 1];
     rgb[i * 3 + 2] = src[i * 4 + 2];
   }
-
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    why = std::strerror(errno);
-    return false;
-  }
   // The simplified API reports errors through its result instead of longjmp,
   // which would skip C++ destructors.
   png_image image;
@@ -35,14 +27,10 @@ bool writepng(const std::string& path, const canvas& picture, std::string& why) 
   image.width = w;
   image.height = h;
   image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), w * 3, nullptr) != 0;
+  const bool written = png_image_write_to_stdio(&image, out, 0, rgb.data(), w * 3, nullptr) != 0;
   if (!written) why = image.message;
   png_image_free(&image);
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  const int flusherror = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && !(flushed && closed)) why = std::strerror(flushed ? errno : flusherror);
-  return written && flushed && closed;
+  return written;
 }
 
 }  // namespace zembrola::headless
