@@ -11,7 +11,7 @@
 namespace zembrola::headless {
 
 namespace {
-bool isspace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isseparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
 linereader::linereader(const std::string& path) : path_(path) {
@@ -43,13 +43,13 @@ bool linereader::next(std::vector<std::string>& tokens) {
     const char* p = buffer_;
     const char* end = buffer_ + n;
     if (end > p && end[-1] == '\n') --end;
-    while (p < end && isspace(*p)) ++p;
+    while (p < end && isseparator(*p)) ++p;
     if (p == end || *p == '#') continue;
     while (p < end) {
       const char* start = p;
-      while (p < end && !isspace(*p)) ++p;
+      while (p < end && !isseparator(*p)) ++p;
       tokens.emplace_back(start, p);
-      while (p < end && isspace(*p)) ++p;
+      while (p < end && isseparator(*p)) ++p;
     }
     return true;
   }
@@ -60,7 +60,7 @@ void linereader::fail(const std::string& message) const {
 }
 
 bool parsedouble(const std::string& token, double& out) {
-  if (token.empty() || isspace(token[0])) return false;
+  if (token.empty() || isseparator(token[0])) return false;
   char* end = nullptr;
   // Out-of-range values read as inf or a tiny number (ERANGE); both are
   // numbers the simulation takes as they are.
