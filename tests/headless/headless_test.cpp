@@ -80,11 +80,9 @@ class headless : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir_);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
-    fs::current_path(cwd);
     posix_spawn_file_actions_destroy(&actions);
     outcome r;
     if (spawned != 0) {
@@ -106,7 +104,7 @@ class headless : public ::testing::Test {
 // the move, then the damping by 0.98f, and one count in its cell (40, 40).
 // The comment, blank line, hex float and CRLF ending are all accepted.
 TEST_F(headless, OneFallingParticleGivesTheExactDump) {
-  const std::string scene = file("fall.txt", "  # a comment\n\n0x1p+0\t1 100 100\r\n");
+  file("fall.txt", "  # a comment\n\n0x1p+0\t1 100 100\r\n");
   const outcome r = run({"--scene", "fall.txt", "--frames", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
