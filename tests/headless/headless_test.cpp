@@ -115,6 +115,16 @@ TEST_F(headless, OneFallingParticleGivesTheExactDump) {
             "cell 40 40 1\n");
 }
 
+// Which NaN an operation passes on differs between compilers, so the dump
+// prints every NaN alike.
+TEST_F(headless, NanPrintsWithoutItsSign) {
+  file("nan.txt", "1 1 -nan 5\n1 1 nan -0\n");
+  const outcome r = run({"--scene", "nan.txt", "--frames", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out).at(2), "body nan 0x1.4p+2 0x0p+0 0x0p+0");
+  EXPECT_EQ(lines(r.out).at(3), "body nan -0x0p+0 0x0p+0 0x0p+0");
+}
+
 // Mass 6 hits the floor in its first frame: k = 0.9f / 2, the velocity is
 // reversed, weakened and damped, y is held at 320, and the row is capped.
 TEST_F(headless, FloorBounceIsExact) {
