@@ -8,6 +8,14 @@ namespace zembrola {
 
 namespace {
 std::uint8_t clampcomponent(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// a·s + (256 − a)·d in 1/256 steps, rounded toward s: repeated blending then
+// reaches s from either side instead of stalling one step short. Fits in
+// 16 bits: at most 256 · 255 + 255.
+inline std::uint8_t blendbyte(unsigned s, unsigned d, unsigned a) {
+  const unsigned mixed = a * s + (256u - a) * d + (s > d ? 255u : 0u);
+  return static_cast<std::uint8_t>(mixed >> 8);
+}
 }  // namespace
 
 canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height * 4, 0) {
@@ -36,16 +44,29 @@ void canvas::blendspan(std::uint8_t* p, int count) const {
     for (int i = 0; i < bytes; i += 4) std::memcpy(p + i, colour_, 4);
     return;
   }
-  // The fourth component is 255 in both colour and picture and stays so.
+  // Four pixels at a time against the colour repeated four times, in 16-bit
+  // lanes: plain enough for the compiler to vectorise, which the full-window
+  // overlay of every frame needs. The fourth component is 255 in both colour
+  // and picture and stays so.
   const unsigned a = static_cast<unsigned>(alpha256_);
-  const unsigned na = 256u - a;
-  for (int i = 0; i < bytes; ++i) {
-    const unsigned s = colour_[i & 3];
-    const unsigned mixed = a * s + na * p[i];
-    // Rounding toward the drawn colour lets repeated blending reach it from
-    // either side instead of stalling one step short.
-    p[i] = static_cast<std::uint8_t>(s > p[i] ? (mixed + 255u) >> 8 : mixed >> 8);
+  const auto na = static_cast<std::uint16_t>(256u - a);
+  std::uint8_t pattern[16];
+  std::uint16_t weighted[16];  // a · s
+  for (int k = 0; k < 16; ++k) {
+    pattern[k] = colour_[k & 3];
+    weighted[k] = static_cast<std::uint16_t>(a * pattern[k]);
   }
+  int i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    std::uint8_t* block = p + i;
+    for (int k = 0; k < 16; ++k) {
+      const std::uint16_t d = block[k];
+      const auto up = static_cast<std::uint16_t>(pattern[k] > d ? 255 : 0);
+      const auto mixed = static_cast<std::uint16_t>(weighted[k] + na * d + up);
+      block[k] = static_cast<std::uint8_t>(mixed >> 8);
+    }
+  }
+  for (; i < bytes; ++i) p[i] = blendbyte(colour_[i & 3], p[i], a);
 }
 
 void canvas::fillrect(int left, int top, int w, int h) {
