@@ -2,6 +2,7 @@
 // operations that carry the physics.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,6 +16,10 @@ using bodyid = std::int32_t;
 inline constexpr bodyid nobody = -1;
 inline constexpr std::int32_t nocell = -1;
 
+// Single-precision literals of the collision response, widened to double.
+inline constexpr double impulsefactor = -2.2000000476837158203125;
+inline constexpr double impulsescale = 0.100000001490116119384765625;
+
 // A particle's node in the list of the grid cell it is filed in. The node
 // lives in the particle itself, so filing never allocates; `cell` is
 // `nocell` while the particle is in no list.
@@ -24,18 +29,21 @@ struct celllink {
   bodyid next = nobody;
 };
 
-struct body {
-  double mass = 0.0;
-  double imass = 0.0;     // 1 / mass, the particle's weight in a collision
+// The fields a neighbour's collision test reads come first, and a particle
+// fills one cache line: the collision walk jumps between particles that lie
+// far apart in `bodies`.
+struct alignas(64) body {
+  vect2d pos;
+  vect2d vel;
   double radius = 0.0;
+  double imass = 0.0;  // 1 / mass, the particle's weight in a collision
+  celllink indexlink;
+  bodyid link = nobody;  // this particle's place in `bodies`
+  double mass = 0.0;
   double diameter = 0.0;  // kept for completeness; nothing reads it
   double r2 = 0.0;        // likewise
-  vect2d vel;
-  vect2d pos;
   std::optional<vect2d> lpos;  // pos at the start of the latest update
   std::int32_t sleep = 0;
-  bodyid link = nobody;  // this particle's place in `bodies`
-  celllink indexlink;
 
   // Makes a particle and appends it to `bodies`. The reference is only good
   // until `bodies` next grows.
@@ -45,8 +53,23 @@ struct body {
   void setmass(double m);
   void setpos(double x, double y);
 
-  // Touching discs do not overlap; a NaN distance does.
-  bool overlaps(const body& other) const;
+  // Touching discs do not overlap; a NaN distance does. The answer is that of
+  // comparing the rounded distance with the radius sum; the squared distance
+  // settles it without the square root whenever it lies clearly to one side
+  // of the squared sum (by 2^-40, far more than the rounding of the squares
+  // and the root can move it), which keeps the root off the walk's critical
+  // path for all but the near-touching pairs.
+  bool overlaps(const body& other) const {
+    const double q = pos.distsq(other.pos);
+    const double s = radius + other.radius;
+    if (s > 1e-100 && s < 1e100) {
+      const double s2 = s * s;
+      if (q < s2 * (1.0 - 0x1p-40)) return true;
+      if (q > s2 * (1.0 + 0x1p-40)) return false;
+    }
+    return !(std::sqrt(q) >= s);
+  }
+
   // Pushes an overlapping pair apart in inverse-mass shares and, when the pair
   // approaches, exchanges momentum along the separation.
   void handlecollision(body& other);
@@ -54,5 +77,35 @@ struct body {
   // `pullstrength`: both move toward each other (away, for a negative weight).
   static void applygravity(body& b, vect2d& point, double strength, float pullstrength);
 };
+
+// Defined here so that the collision walk can inline it together with
+// `overlaps` and share the distance both compute.
+inline void body::handlecollision(body& other) {
+  body& a = *this;
+  body& b = other;
+  const vect2d d = a.pos.sub(b.pos);
+  const double l = d.length();
+  vect2d sep = d.scale((a.radius + b.radius - l) / l);
+
+  // Coinciding centres (l = 0) or discs that only touch give no direction to
+  // push along; going on would turn both particles into NaN for good.
+  const double depth = sep.length();
+  if (!(depth > 0.0) || !std::isfinite(depth)) return;
+
+  const double m = a.imass + b.imass;
+  a.pos.applyadd(sep.scale(a.imass / m));
+  b.pos.applysub(sep.scale(b.imass / m));
+
+  const vect2d rv = a.vel.sub(b.vel);
+  const vect2d n = vect2d::Create(sep.x / depth, sep.y / depth);  // sep normalised
+  const double dv = rv.dot(n);
+  if (dv > 0.0) return;  // already separating
+
+  // The impulse runs along sep itself, so it grows with the overlap depth.
+  const double j = dv * impulsefactor / m * impulsescale;
+  sep.applyscale(j);
+  a.vel.applyadd(sep.scale(a.imass));
+  b.vel.applysub(sep.scale(b.imass));
+}
 
 }  // namespace zembrola

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,28 @@ TEST(BodyOverlaps, TouchingIsNotOverlappingAndNanIs) {
     EXPECT_EQ(a.overlaps(b), c.overlap) << c.ax << "," << c.ay << " " << c.bx << "," << c.by;
     EXPECT_EQ(b.overlaps(a), c.overlap) << "reversed " << c.bx << "," << c.by;
   }
+}
+
+// The overlap test skips the square root when the squared distance decides
+// clearly; it must agree with comparing the rounded distance everywhere,
+// above all at the last bits around touching.
+TEST(BodyOverlaps, AgreesWithTheRoundedDistanceNearTouching) {
+  std::mt19937_64 engine(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int disagreements = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double ra = 2.25 + 1.75 * unit(engine);
+    const double rb = i % 7 == 0 ? 1e-120 : 2.25 + 1.75 * unit(engine);
+    const double angle = 6.283185307179586 * unit(engine);
+    const double reach = ra + rb;
+    // Distances within a few ulps of the sum, and a wider spread.
+    const double d = i % 2 ? std::nextafter(reach, (i & 2) ? 0.0 : 1e9) : reach * (0.99 + 0.02 * unit(engine));
+    const body a = make(1.0, ra, 100.0 * unit(engine), 100.0 * unit(engine));
+    const body b = make(1.0, rb, a.pos.x + d * std::cos(angle), a.pos.y + d * std::sin(angle));
+    const bool expected = !(a.pos.dist(b.pos) >= ra + rb);
+    if (a.overlaps(b) != expected) ++disagreements;
+  }
+  EXPECT_EQ(disagreements, 0);
 }
 
 TEST(BodyCollision, HeadOnExampleIsExact) {
