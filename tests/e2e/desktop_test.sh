@@ -126,7 +126,15 @@ findwindow() {
 win=
 waitfor 20 findwindow
 if [ -z "$win" ]; then
-  fail "the window appears" "none within 20 s; program stderr: $(head -c 300 "$work/err")"
+  if kill -0 "$app_pid" 2>/dev/null; then
+    why="none within 20 s"
+  else
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    why="the program ended with status $status"
+  fi
+  fail "the window appears" "$why; program stderr: $(head -c 300 "$work/err")"
   finish
 fi
 shown_ms=$(now_ms)
