@@ -15,9 +15,7 @@ namespace {
 
 constexpr int side = canvas::width;  // the drawing area is square
 
-[[noreturn]] void fail(const std::string& what) {
-  throw windowerror(what + SDL_GetError());
-}
+[[noreturn]] void fail(const std::string& what) { throw windowerror(what + SDL_GetError()); }
 
 }  // namespace
 
@@ -29,24 +27,27 @@ window::window(const char* title) {
     throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+      std::strcmp(driver, "dummy") == 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw windowerror(std::string("no visible display (video driver ") + (driver ? driver : "none") +
-                      ")");
+    throw windowerror(std::string("no visible display (video driver ") +
+                      (driver ? driver : "none") + ")");
   }
 
   try {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size: ");
 
-    // Colour only: the picture is composed in memory and copied in whole.
+    // Colour only: the picture is composed in memory. Drawn straight to the
+    // screen, with no back buffer, so a frame need only send the rows that
+    // changed; a swap would leave the next frame nothing to build on.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
 
     // Not resizable, so the window system offers no sizing border and no
     // maximise button; the position is that of the drawing area itself.
@@ -60,8 +61,10 @@ window::window(const char* title) {
 
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) fail("cannot make the OpenGL context: ");
-    SDL_GL_SetSwapInterval(0);
 
+    // Showing a frame is a flush of the front buffer: nothing waits for the
+    // vertical retrace.
+    glDrawBuffer(GL_FRONT);
     glViewport(0, 0, side, side);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -94,7 +97,9 @@ window::window(const char* title) {
     // Black until the first frame is shown.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
+    glFlush();
+    glEnable(GL_SCISSOR_TEST);
+    shown_.assign(static_cast<std::size_t>(side) * side * 4, 0);
   } catch (...) {
     release();
     throw;
@@ -128,6 +133,8 @@ void window::pumpevents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest_ = true;
+        // The window system may have lost what was drawn.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall_ = true;
         break;
       case SDL_MOUSEWHEEL: {
         std::int32_t notches = event.wheel.y;  // positive away from the user
@@ -160,9 +167,32 @@ pointersample window::pointer() {
 }
 
 void window::present(const canvas& picture) {
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgbx());
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-  SDL_GL_SwapWindow(window_);
+  // The rows from the first to the last that changed. Most of the picture
+  // stays the same while the liquid rests, and sending rows is what costs.
+  constexpr std::size_t row = static_cast<std::size_t>(side) * 4;
+  const std::uint8_t* now = picture.rgbx();
+  const auto same = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * row;
+    return std::memcmp(now + at, shown_.data() + at, row) == 0;
+  };
+  int first = 0;
+  int end = side;
+  if (!showall_) {
+    while (first < end && same(first)) ++first;
+    while (end > first && same(end - 1)) --end;
+  }
+  showall_ = false;
+  if (first < end) {
+    const std::size_t from = static_cast<std::size_t>(first) * row;
+    const std::size_t bytes = static_cast<std::size_t>(end - first) * row;
+    std::memcpy(shown_.data() + from, now + from, bytes);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                    now + from);
+    // Picture rows count from the top, the window's GL rows from the bottom.
+    glScissor(0, side - end, side, end - first);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  }
+  glFlush();
 }
 
 bool window::closerequested() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/pointersample.h"
@@ -37,6 +38,7 @@ class window {
   pointersample pointer();
 
   // Shows the picture at once, without waiting for the vertical retrace.
+  // Only the rows that differ from the picture shown before are sent.
   void present(const canvas& picture);
 
   // Brings the events up to date; true once for every close request made
@@ -49,8 +51,10 @@ class window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  unsigned texture_ = 0;  // GL names
+  unsigned texture_ = 0;     // GL names
   unsigned quad_ = 0;
+  std::vector<std::uint8_t> shown_;  // the picture on screen, as canvas::rgbx()
+  bool showall_ = true;              // the screen's content is not known
   bool closerequest_ = false;
   std::uint32_t wheel_ = 0;  // notches, +1 away from the user; wraps like an int32
 };

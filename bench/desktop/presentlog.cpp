@@ -1,6 +1,6 @@
 // Preloaded into the desktop program by the benchmark: notes the time of
-// every SDL_GL_SwapWindow, the call that shows a frame, in a file the
-// benchmark reads.
+// every glFlush, the call that shows a frame (the window draws straight to
+// the screen), in a file the benchmark reads.
 //
 // The file is mapped in memory, so recording a frame costs no system call and
 // nothing is lost when the program is stopped from outside. Layout: a 64-bit
@@ -15,18 +15,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-struct SDL_Window;
-
 namespace {
 
 constexpr std::size_t capacity = 60 * 60 * 60;  // an hour at 60 frames per second
 
-using swapfunction = void (*)(SDL_Window*);
-swapfunction realswap = nullptr;
+using flushfunction = void (*)();
+flushfunction realflush = nullptr;
 std::uint64_t* record = nullptr;  // [0] count, then the readings
 
 __attribute__((constructor)) void openrecord() {
-  realswap = reinterpret_cast<swapfunction>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+  realflush = reinterpret_cast<flushfunction>(dlsym(RTLD_NEXT, "glFlush"));
   const char* path = std::getenv("PRESENTLOG_FILE");
   if (path == nullptr) return;
   const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -41,16 +39,16 @@ __attribute__((constructor)) void openrecord() {
 
 }  // namespace
 
-extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
-  if (realswap == nullptr) {
-    realswap = reinterpret_cast<swapfunction>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-  }
-  realswap(window);
+extern "C" void glFlush() {
+  if (realflush == nullptr)
+    realflush = reinterpret_cast<flushfunction>(dlsym(RTLD_NEXT, "glFlush"));
+  realflush();
   if (record == nullptr || record[0] >= capacity) return;
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   const std::uint64_t n = record[0];
-  record[n + 1] = static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+  record[n + 1] =
+      static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
   std::atomic_thread_fence(std::memory_order_release);
   record[0] = n + 1;
 }

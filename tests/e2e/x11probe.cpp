@@ -207,7 +207,8 @@ int picture(Display* d, Window w, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG\n");
+    std::fprintf(stderr,
+                 "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
