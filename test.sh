@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${build_packages[@]}" clang libgtest-dev libbenchmark-dev \
-  xvfb xdotool x11-utils libx11-dev
+  libgl1-mesa-dri libx11-dev libxfixes-dev xvfb xdotool x11-utils
 
 jobs=$(nproc)
 root=$PWD
@@ -22,12 +22,13 @@ cmake --build build/clang --target zembrola-headless -j"$jobs"
 
 echo "== Sanitizer tree"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZEMBROLA_SANITIZE=ON \
-  -DZEMBROLA_WINDOW=OFF -DZEMBROLA_BENCH=OFF >/dev/null
+  -DZEMBROLA_WINDOW=OFF -DZEMBROLA_TESTS=ON -DZEMBROLA_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 
 echo "== Release tree"
 peers="$root/build/asan/tools/headless/zembrola-headless;$root/build/clang/tools/headless/zembrola-headless"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release "-DZEMBROLA_PEER_HEADLESS=$peers" >/dev/null
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON \
+  -DZEMBROLA_TESTS=ON -DZEMBROLA_BENCH=ON "-DZEMBROLA_PEER_HEADLESS=$peers" >/dev/null
 cmake --build build/release -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -27,4 +27,4 @@ ensure_packages() {
 }
 
 # What building the program needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libpng-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev)
