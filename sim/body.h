@@ -78,8 +78,8 @@ struct alignas(64) body {
   static void applygravity(body& b, vect2d& point, double strength, float pullstrength);
 };
 
-// Defined here so that the collision walk can inline it together with
-// `overlaps` and share the distance both compute.
+// The two innermost operations are defined here, so that the collision walk
+// and the pull loop can inline them.
 inline void body::handlecollision(body& other) {
   body& a = *this;
   body& b = other;
@@ -106,6 +106,18 @@ inline void body::handlecollision(body& other) {
   sep.applyscale(j);
   a.vel.applyadd(sep.scale(a.imass));
   b.vel.applysub(sep.scale(b.imass));
+}
+
+inline void body::applygravity(body& b, vect2d& point, double strength, float pullstrength) {
+  const double d2 = b.pos.distsq(point);
+  if (!(d2 >= 1.0)) return;
+  const double weight = pullstrength;
+  const double f = (b.mass * weight) / (d2 * 4.0) * strength;
+  vect2d u = b.pos.sub(point);
+  u.applynormalize();  // safe: the distance is at least 1
+  const double g = b.mass / (b.mass + weight);
+  point.applyadd(u.scale(f * g));
+  b.vel.applysub(u.scale(f * (1.0 - g)));
 }
 
 }  // namespace zembrola
