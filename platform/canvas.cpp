@@ -38,11 +38,12 @@ void canvas::setalpha(float a) {
   }
 }
 
-void canvas::blendspan(std::uint8_t* p, int count) const {
+// Whether any byte may have changed; an opaque fill counts as a change.
+bool canvas::blendspan(std::uint8_t* p, int count) const {
   const int bytes = count * 4;
   if (alpha256_ == 256) {
     for (int i = 0; i < bytes; i += 4) std::memcpy(p + i, colour_, 4);
-    return;
+    return true;
   }
   // Four pixels at a time against the colour repeated four times, in 16-bit
   // lanes: plain enough for the compiler to vectorise, which the full-window
@@ -56,6 +57,9 @@ void canvas::blendspan(std::uint8_t* p, int count) const {
     pattern[k] = colour_[k & 3];
     weighted[k] = static_cast<std::uint16_t>(a * pattern[k]);
   }
+  // Differences are gathered lane by lane and folded once at the end, which
+  // keeps the loop free of a running reduction.
+  std::uint8_t lanes[16] = {};
   int i = 0;
   for (; i + 16 <= bytes; i += 16) {
     std::uint8_t* block = p + i;
@@ -63,10 +67,19 @@ void canvas::blendspan(std::uint8_t* p, int count) const {
       const std::uint16_t d = block[k];
       const auto up = static_cast<std::uint16_t>(pattern[k] > d ? 255 : 0);
       const auto mixed = static_cast<std::uint16_t>(weighted[k] + na * d + up);
-      block[k] = static_cast<std::uint8_t>(mixed >> 8);
+      const auto blended = static_cast<std::uint8_t>(mixed >> 8);
+      lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ block[k]));
+      block[k] = blended;
     }
   }
-  for (; i < bytes; ++i) p[i] = blendbyte(colour_[i & 3], p[i], a);
+  std::uint8_t difference = 0;
+  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
+  for (; i < bytes; ++i) {
+    const std::uint8_t blended = blendbyte(colour_[i & 3], p[i], a);
+    difference |= static_cast<std::uint8_t>(blended ^ p[i]);
+    p[i] = blended;
+  }
+  return difference != 0;
 }
 
 void canvas::fillrect(int left, int top, int w, int h) {
@@ -76,14 +89,35 @@ void canvas::fillrect(int left, int top, int w, int h) {
   const long long x1 = std::min<long long>(static_cast<long long>(left) + w, width);
   const long long y1 = std::min<long long>(static_cast<long long>(top) + h, height);
   if (x0 >= x1 || y0 >= y1) return;
+
+  const bool wholerows = x0 == 0 && x1 == width && alpha256_ < 256;
+  if (wholerows) {
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, colour_, sizeof colour);
+    if (colour != steadycolour_ || alpha256_ != steadyalpha_) {
+      steady_.fill(false);
+      steadycolour_ = colour;
+      steadyalpha_ = alpha256_;
+    }
+  }
   for (long long y = y0; y < y1; ++y) {
-    blendspan(&pixels_[static_cast<std::size_t>((y * width + x0) * 4)], static_cast<int>(x1 - x0));
+    const auto row = static_cast<std::size_t>(y);
+    if (wholerows && steady_[row]) continue;
+    const bool changed =
+        blendspan(&pixels_[static_cast<std::size_t>((y * width + x0) * 4)], static_cast<int>(x1 - x0));
+    if (changed) {
+      steady_[row] = false;
+    } else if (wholerows) {
+      steady_[row] = true;
+    }
   }
 }
 
 void canvas::plot(int x, int y) {
   if (x < 0 || x >= width || y < 0 || y >= height) return;
-  blendspan(&pixels_[static_cast<std::size_t>((y * width + x) * 4)], 1);
+  if (blendspan(&pixels_[static_cast<std::size_t>((y * width + x) * 4)], 1)) {
+    steady_[static_cast<std::size_t>(y)] = false;
+  }
 }
 
 rgb canvas::at(int x, int y) const {

@@ -9,6 +9,7 @@
 // overlay settles exactly on its own colour, from above or from below.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,12 +41,21 @@ class canvas {
   // Rows from the top, 4 bytes a pixel: red, green, blue, 255.
   const std::uint8_t* rgbx() const { return pixels_.data(); }
 
+
  private:
-  void blendspan(std::uint8_t* p, int count) const;
+  bool blendspan(std::uint8_t* p, int count) const;
 
   std::vector<std::uint8_t> pixels_;
   std::uint8_t colour_[4] = {0, 0, 0, 255};
   int alpha256_ = 256;
+
+  // A full-width translucent fill that left a row unchanged will leave it
+  // unchanged again, until something draws into the row: once the fading
+  // overlay has settled an area, it costs nothing there.
+  std::array<bool, height> steady_{};
+  std::uint32_t steadycolour_ = 0;
+  int steadyalpha_ = -1;
+
 };
 
 }  // namespace zembrola

@@ -133,6 +133,30 @@ TEST(Overlay, SettlesAtDarkRedFromBlack) {
   EXPECT_TRUE(uniform(c, darkred));
 }
 
+// A settled area is skipped by later overlays; whatever is drawn into it
+// must still fade exactly.
+TEST(Overlay, SettledRowsAreSkippedButStillFadeWhatIsDrawnIntoThem) {
+  canvas c;
+  for (int i = 0; i < 12; ++i) drawoverlay(c);
+  drawoverlay(c);
+
+  c.setcolour(255, 255, 255);
+  c.plot(5, 100);
+  c.fillrect(0, 300, 4, 4);
+  drawoverlay(c);
+  // Rounded toward the overlay's colour: (255 + 12) / 2 rounds down.
+  EXPECT_EQ(c.at(5, 100), (rgb{133, 127, 127}));
+  EXPECT_EQ(c.at(3, 303), (rgb{133, 127, 127}));
+  for (int i = 0; i < 12; ++i) drawoverlay(c);
+  EXPECT_TRUE(uniform(c, darkred));
+
+  // Another translucent colour is not skipped where the overlay settled.
+  c.setalpha(0.5f);
+  c.setcolour(100, 0, 0);
+  c.fillrect(0, 0, 512, 512);
+  EXPECT_TRUE(uniform(c, (rgb{56, 0, 0})));
+}
+
 // --- density map ---
 
 TEST(Density, ColourByCount) {
