@@ -27,16 +27,7 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
-stopprocess() {
-  local pid=$1
-  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
-}
+source "$repo/tools/stopprocess.sh"
 cleanup() {
   stopprocess "$app_pid"
   stopprocess "$xvfb_pid"

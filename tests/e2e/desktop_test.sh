@@ -22,17 +22,7 @@ failed=0
 xvfb_pid=
 app_pid=
 
-stopprocess() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill -0 "$pid" 2>/dev/null || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
-}
+source "$(dirname "$0")/../../tools/stopprocess.sh"
 
 cleanup() {
   stopprocess "$app_pid"
