@@ -107,6 +107,7 @@ void canvas::fillrect(int left, int top, int w, int h) {
         blendspan(&pixels_[static_cast<std::size_t>((y * width + x0) * 4)], static_cast<int>(x1 - x0));
     if (changed) {
       steady_[row] = false;
+      changed_[row] = true;
     } else if (wholerows) {
       steady_[row] = true;
     }
@@ -117,6 +118,7 @@ void canvas::plot(int x, int y) {
   if (x < 0 || x >= width || y < 0 || y >= height) return;
   if (blendspan(&pixels_[static_cast<std::size_t>((y * width + x) * 4)], 1)) {
     steady_[static_cast<std::size_t>(y)] = false;
+    changed_[static_cast<std::size_t>(y)] = true;
   }
 }
 

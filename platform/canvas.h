@@ -41,6 +41,11 @@ class canvas {
   // Rows from the top, 4 bytes a pixel: red, green, blue, 255.
   const std::uint8_t* rgbx() const { return pixels_.data(); }
 
+  // Whether drawing may have changed row y since the last forgetchanges();
+  // every row counts as changed at first.
+  bool rowchanged(int y) const { return changed_[static_cast<std::size_t>(y)]; }
+  void forgetchanges() { changed_.fill(false); }
+
 
  private:
   bool blendspan(std::uint8_t* p, int count) const;
@@ -53,6 +58,13 @@ class canvas {
   // unchanged again, until something draws into the row: once the fading
   // overlay has settled an area, it costs nothing there.
   std::array<bool, height> steady_{};
+  std::array<bool, height> changed_ = allrows();
+
+  static std::array<bool, height> allrows() {
+    std::array<bool, height> rows;
+    rows.fill(true);
+    return rows;
+  }
   std::uint32_t steadycolour_ = 0;
   int steadyalpha_ = -1;
 

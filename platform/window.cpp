@@ -166,12 +166,15 @@ pointersample window::pointer() {
   return s;
 }
 
-void window::present(const canvas& picture) {
+void window::present(canvas& picture) {
   // The rows from the first to the last that changed. Most of the picture
   // stays the same while the liquid rests, and sending rows is what costs.
+  // Rows that drawing did not touch are not even compared, which keeps the
+  // settled background out of the cache.
   constexpr std::size_t row = static_cast<std::size_t>(side) * 4;
   const std::uint8_t* now = picture.rgbx();
   const auto same = [&](int y) {
+    if (!picture.rowchanged(y)) return true;
     const std::size_t at = static_cast<std::size_t>(y) * row;
     return std::memcmp(now + at, shown_.data() + at, row) == 0;
   };
@@ -182,6 +185,7 @@ void window::present(const canvas& picture) {
     while (end > first && same(end - 1)) --end;
   }
   showall_ = false;
+  picture.forgetchanges();
   if (first < end) {
     const std::size_t from = static_cast<std::size_t>(first) * row;
     const std::size_t bytes = static_cast<std::size_t>(end - first) * row;

@@ -39,7 +39,7 @@ class window {
 
   // Shows the picture at once, without waiting for the vertical retrace.
   // Only the rows that differ from the picture shown before are sent.
-  void present(const canvas& picture);
+  void present(canvas& picture);
 
   // Brings the events up to date; true once for every close request made
   // since the previous check.

@@ -134,11 +134,14 @@ TEST(Overlay, SettlesAtDarkRedFromBlack) {
 }
 
 // A settled area is skipped by later overlays; whatever is drawn into it
-// must still fade exactly.
+// must still fade exactly, and only the rows drawn into count as changed.
 TEST(Overlay, SettledRowsAreSkippedButStillFadeWhatIsDrawnIntoThem) {
   canvas c;
+  EXPECT_TRUE(c.rowchanged(0));  // the first picture is all new
   for (int i = 0; i < 12; ++i) drawoverlay(c);
+  c.forgetchanges();
   drawoverlay(c);
+  for (int y = 0; y < canvas::height; ++y) ASSERT_FALSE(c.rowchanged(y)) << y;
 
   c.setcolour(255, 255, 255);
   c.plot(5, 100);
@@ -147,6 +150,9 @@ TEST(Overlay, SettledRowsAreSkippedButStillFadeWhatIsDrawnIntoThem) {
   // Rounded toward the overlay's colour: (255 + 12) / 2 rounds down.
   EXPECT_EQ(c.at(5, 100), (rgb{133, 127, 127}));
   EXPECT_EQ(c.at(3, 303), (rgb{133, 127, 127}));
+  for (int y = 0; y < canvas::height; ++y) {
+    EXPECT_EQ(c.rowchanged(y), y == 100 || (y >= 300 && y < 304)) << y;
+  }
   for (int i = 0; i < 12; ++i) drawoverlay(c);
   EXPECT_TRUE(uniform(c, darkred));
 
