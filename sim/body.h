@@ -2,6 +2,7 @@
 // operations that carry the physics.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,13 @@ struct alignas(64) body {
   static void applygravity(body& b, vect2d& point, double strength, float pullstrength);
 };
 
+// Either value, bit for bit, without a branch.
+inline double pick(bool first, double a, double b) {
+  const std::uint64_t mask = first ? ~std::uint64_t{0} : std::uint64_t{0};
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
+                               (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
+
 // The two innermost operations are defined here, so that the collision walk
 // and the pull loop can inline them.
 inline void body::handlecollision(body& other) {
@@ -99,13 +107,18 @@ inline void body::handlecollision(body& other) {
   const vect2d rv = a.vel.sub(b.vel);
   const vect2d n = vect2d::Create(sep.x / depth, sep.y / depth);  // sep normalised
   const double dv = rv.dot(n);
-  if (dv > 0.0) return;  // already separating
 
   // The impulse runs along sep itself, so it grows with the overlap depth.
+  // It is worked out whether or not the pair approaches and then kept or
+  // dropped by a bit select: the two cases come about equally often, so a
+  // branch here would be mispredicted about every other collision.
+  const bool approaching = !(dv > 0.0);
   const double j = dv * impulsefactor / m * impulsescale;
   sep.applyscale(j);
-  a.vel.applyadd(sep.scale(a.imass));
-  b.vel.applysub(sep.scale(b.imass));
+  const vect2d va = a.vel.add(sep.scale(a.imass));
+  const vect2d vb = b.vel.sub(sep.scale(b.imass));
+  a.vel = vect2d::Create(pick(approaching, va.x, a.vel.x), pick(approaching, va.y, a.vel.y));
+  b.vel = vect2d::Create(pick(approaching, vb.x, b.vel.x), pick(approaching, vb.y, b.vel.y));
 }
 
 inline void body::applygravity(body& b, vect2d& point, double strength, float pullstrength) {
