@@ -9,17 +9,20 @@ namespace zembrola {
 namespace {
 std::uint8_t clampcomponent(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
-// a·s + (256 − a)·d in 1/256 steps, rounded toward s: repeated blending then
-// reaches s from either side instead of stalling one step short. Fits in
-// 16 bits: at most 256 · 255 + 255.
-inline std::uint8_t blendbyte(unsigned s, unsigned d, unsigned a) {
-  const unsigned mixed = a * s + (256u - a) * d + (s > d ? 255u : 0u);
-  return static_cast<std::uint8_t>(mixed >> 8);
+// a·s + (256 − a)·d in 1/256 steps, given a·s and 256 − a, rounded toward s:
+// repeated blending then reaches s from either side instead of stalling one
+// step short. 16-bit lanes suffice (at most 256 · 255 + 255) and let the
+// compiler vectorise the full-window overlay of every frame.
+inline std::uint8_t blendbyte(std::uint8_t s, std::uint16_t weighted, std::uint16_t na,
+                              std::uint8_t d) {
+  const auto up = static_cast<std::uint16_t>(s > d ? 255 : 0);
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(weighted + na * d + up) >> 8);
 }
 }  // namespace
 
 canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height * 4, 0) {
   for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  changed_.fill(true);  // the first picture is all new
 }
 
 void canvas::setcolour(int r, int g, int b) {
@@ -45,40 +48,36 @@ bool canvas::blendspan(std::uint8_t* p, int count) const {
     for (int i = 0; i < bytes; i += 4) std::memcpy(p + i, colour_, 4);
     return true;
   }
-  // Four pixels at a time against the colour repeated four times, in 16-bit
-  // lanes: plain enough for the compiler to vectorise, which the full-window
-  // overlay of every frame needs. The fourth component is 255 in both colour
-  // and picture and stays so.
-  const unsigned a = static_cast<unsigned>(alpha256_);
-  const auto na = static_cast<std::uint16_t>(256u - a);
+  // Four pixels at a time against the colour repeated four times. The
+  // fourth component is 255 in both colour and picture and stays so.
+  // Differences are gathered lane by lane and folded once at the end, which
+  // keeps the loop free of a running reduction.
+  const auto a = static_cast<std::uint16_t>(alpha256_);
+  const auto na = static_cast<std::uint16_t>(256 - a);
   std::uint8_t pattern[16];
   std::uint16_t weighted[16];  // a · s
   for (int k = 0; k < 16; ++k) {
     pattern[k] = colour_[k & 3];
     weighted[k] = static_cast<std::uint16_t>(a * pattern[k]);
   }
-  // Differences are gathered lane by lane and folded once at the end, which
-  // keeps the loop free of a running reduction.
   std::uint8_t lanes[16] = {};
   int i = 0;
   for (; i + 16 <= bytes; i += 16) {
     std::uint8_t* block = p + i;
     for (int k = 0; k < 16; ++k) {
-      const std::uint16_t d = block[k];
-      const auto up = static_cast<std::uint16_t>(pattern[k] > d ? 255 : 0);
-      const auto mixed = static_cast<std::uint16_t>(weighted[k] + na * d + up);
-      const auto blended = static_cast<std::uint8_t>(mixed >> 8);
+      const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, block[k]);
       lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ block[k]));
       block[k] = blended;
     }
   }
-  std::uint8_t difference = 0;
-  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
   for (; i < bytes; ++i) {
-    const std::uint8_t blended = blendbyte(colour_[i & 3], p[i], a);
-    difference |= static_cast<std::uint8_t>(blended ^ p[i]);
+    const int k = i & 3;
+    const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, p[i]);
+    lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ p[i]));
     p[i] = blended;
   }
+  std::uint8_t difference = 0;
+  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
   return difference != 0;
 }
 
@@ -114,13 +113,7 @@ void canvas::fillrect(int left, int top, int w, int h) {
   }
 }
 
-void canvas::plot(int x, int y) {
-  if (x < 0 || x >= width || y < 0 || y >= height) return;
-  if (blendspan(&pixels_[static_cast<std::size_t>((y * width + x) * 4)], 1)) {
-    steady_[static_cast<std::size_t>(y)] = false;
-    changed_[static_cast<std::size_t>(y)] = true;
-  }
-}
+void canvas::plot(int x, int y) { fillrect(x, y, 1, 1); }
 
 rgb canvas::at(int x, int y) const {
   if (x < 0 || x >= width || y < 0 || y >= height) return {};

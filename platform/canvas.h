@@ -46,7 +46,6 @@ class canvas {
   bool rowchanged(int y) const { return changed_[static_cast<std::size_t>(y)]; }
   void forgetchanges() { changed_.fill(false); }
 
-
  private:
   bool blendspan(std::uint8_t* p, int count) const;
 
@@ -58,16 +57,10 @@ class canvas {
   // unchanged again, until something draws into the row: once the fading
   // overlay has settled an area, it costs nothing there.
   std::array<bool, height> steady_{};
-  std::array<bool, height> changed_ = allrows();
-
-  static std::array<bool, height> allrows() {
-    std::array<bool, height> rows;
-    rows.fill(true);
-    return rows;
-  }
   std::uint32_t steadycolour_ = 0;
   int steadyalpha_ = -1;
 
+  std::array<bool, height> changed_{};
 };
 
 }  // namespace zembrola

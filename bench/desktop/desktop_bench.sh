@@ -24,18 +24,7 @@ if [ ! -x "$program" ] || [ ! -f "$shim" ]; then
     cmake --build "$build" -j2 --target zembrola presentlog >/dev/null || exit 1
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-source "$repo/tools/stopprocess.sh"
-cleanup() {
-  stopprocess "$app_pid"
-  stopprocess "$xvfb_pid"
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+source "$repo/tools/xsession.sh"
 
 now_ns() { date +%s%N; }
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }  # utime + stime
@@ -51,12 +40,7 @@ spread() {
     }'
 }
 
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+startxvfb || exit 1
 
 PRESENTLOG_FILE=$work/presents LD_PRELOAD=$shim "$program" >"$work/out" 2>"$work/err" &
 app_pid=$!

@@ -16,22 +16,9 @@ probe=$3
 artifacts=$4
 
 mkdir -p "$artifacts"
-work=$(mktemp -d)
 passed=0
 failed=0
-xvfb_pid=
-app_pid=
-
-source "$(dirname "$0")/../../tools/stopprocess.sh"
-
-cleanup() {
-  stopprocess "$app_pid"
-  stopprocess "$xvfb_pid"
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+source "$(dirname "$0")/../../tools/xsession.sh"
 
 pass() {
   echo "ok   $1"
@@ -93,17 +80,8 @@ fi
 
 [ "$part" = window ] || { echo "unknown part $part"; exit 2; }
 
-# --- a virtual screen of its own, on a display number nobody uses --------
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-if ! waitfor 20 test -s "$work/display"; then
-  echo "Xvfb did not start:"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# --- a virtual screen of its own ------------------------------------------
+startxvfb || exit 1
 
 "$program" >"$work/out" 2>"$work/err" &
 app_pid=$!

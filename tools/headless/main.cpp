@@ -41,8 +41,15 @@ int run(const options& o) {
   auto counted = std::make_unique<densitymap>();
   auto picture = std::make_unique<canvas>();
 
+  // Only the last frame's counts are dumped.
+  const auto countsof = [&](std::int64_t frame, std::int64_t frames) {
+    return frame + 1 == frames ? counted.get() : nullptr;
+  };
   if (o.pointer) {
-    for (const pointersample& s : script) runframe(*w, *loop, *picture, s, counted.get());
+    const auto frames = static_cast<std::int64_t>(script.size());
+    for (std::int64_t i = 0; i < frames; ++i) {
+      runframe(*w, *loop, *picture, script[static_cast<std::size_t>(i)], countsof(i, frames));
+    }
   } else {
     // Idle frames that take no time: the clock reads the due times, which
     // step by 16, 17 and 17 ms.
@@ -51,7 +58,7 @@ int run(const options& o) {
     for (std::int64_t i = 0; i < o.frames; ++i) {
       pointersample s;
       s.now = now;
-      runframe(*w, *loop, *picture, s, counted.get());
+      runframe(*w, *loop, *picture, s, countsof(i, o.frames));
       now += pace.wait(now);
     }
   }

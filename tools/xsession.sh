@@ -1,0 +1,47 @@
+# Sourced by the scripts that run the program on an X server of their own.
+# Gives them a scratch folder $work and the pids $xvfb_pid and $app_pid;
+# on exit both processes are ended and the folder is removed.
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+
+# Asks a process to end, waits up to five seconds, then ends it for certain.
+stopprocess() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+}
+
+cleanup() {
+  stopprocess "$app_pid"
+  stopprocess "$xvfb_pid"
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# A virtual 1024 x 768 screen on a display number nobody uses, made the only
+# display the program can find.
+startxvfb() {
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start:"
+    cat "$work/xvfb.log"
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
