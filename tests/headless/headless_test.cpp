@@ -1,24 +1,24 @@
 // The driver as other tools see it: its input formats, its exact dump and
 // picture, and its exit statuses and messages.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,10 +44,46 @@ std::vector<std::string> lines(const std::string& text) {
   return v;
 }
 
+std::string repeat(const std::string& piece, std::size_t times) {
+  std::string s;
+  s.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 std::size_t countprefix(const std::string& text, const std::string& prefix) {
   std::size_t n = 0;
   for (const std::string& l : lines(text)) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
   return n;
+}
+
+// The sanitizer build of this test runs the sanitizer build of the driver.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// What a run may use; 0 is no limit.
+struct limits {
+  std::string stdoutpath;  // empty: a file that is read back into `out`
+  int memorymb = 0;
+  int filesizekb = 0;
+};
+limits stdoutto(const std::string& path) {
+  limits l;
+  l.stdoutpath = path;
+  return l;
+}
+limits memoryof(int mb) {
+  limits l;
+  l.memorymb = mb;
+  return l;
+}
+limits filesizeof(int kb) {
+  limits l;
+  l.filesizekb = kb;
+  return l;
 }
 
 class headless : public ::testing::Test {
@@ -67,32 +103,55 @@ class headless : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the driver in the temporary folder, so messages name files as given.
-  outcome run(const std::vector<std::string>& args) {
+  outcome run(const std::vector<std::string>& args, const limits& l = {}) {
     std::vector<std::string> argv{ZEMBROLA_HEADLESS};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
-    const std::string out = path(".stdout");
+    const std::string out = l.stdoutpath.empty() ? path(".stdout") : l.stdoutpath;
     const std::string err = path(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Everything the child needs is made before the fork.
+    std::string asanoptions = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    asanoptions += ":allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(l.memorymb);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(dir_.c_str()) != 0) {
+        ::_exit(126);
+      }
+      if (l.memorymb > 0) {
+        if (sanitized) {
+          // The sanitizer's shadow memory needs terabytes of address space,
+          // so it takes its limit as an option instead.
+          ::setenv("ASAN_OPTIONS", asanoptions.c_str(), 1);
+        } else {
+          const rlim_t bytes = static_cast<rlim_t>(l.memorymb) << 20;
+          const rlimit r{bytes, bytes};
+          if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(126);
+        }
+      }
+      if (l.filesizekb > 0) {
+        // A file grown past the limit fails with EFBIG, as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t bytes = static_cast<rlim_t>(l.filesizekb) << 10;
+        const rlimit r{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(126);
+      }
+      ::execv(cargv[0], cargv.data());
+      ::_exit(127);
+    }
     outcome r;
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(spawned);
+    if (pid < 0) {
+      ADD_FAILURE() << "cannot fork: " << std::strerror(errno);
       return r;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(out);
+    if (l.stdoutpath.empty()) r.out = slurp(out);
     r.err = slurp(err);
     return r;
   }
@@ -265,7 +324,7 @@ TEST_F(headless, VeryLongLinesAreReadWhole) {
   file("long.txt", std::string(1 << 20, ' ') + "1 1 100 100\n" + std::string(1 << 20, '7') + "x 1 1 1\n");
   const outcome r = run({"--scene", "long.txt", "--frames", "0"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("long.txt:2: bad number '7777"), std::string::npos) << r.err.substr(0, 200);
+  EXPECT_NE(r.err.find("'long.txt':2: bad number '7777"), std::string::npos) << r.err.substr(0, 200);
   EXPECT_LT(r.err.size(), 200u);
 }
 
@@ -301,31 +360,32 @@ const std::vector<std::string> withpointer{"--scene", "s.txt", "--pointer", "p.t
 INSTANTIATE_TEST_SUITE_P(
     cases, headlessbadinput,
     ::testing::Values(
-        badinput{"missingscene", std::nullopt, std::nullopt, {"--scene", "none.txt"}, "none.txt: cannot open"},
-        badinput{"missingpointer", "", std::nullopt, withpointer, "p.txt: cannot open"},
-        badinput{"scenedirectory", std::nullopt, std::nullopt, {"--scene", "adir"}, "adir: cannot read"},
+        badinput{"missingscene", std::nullopt, std::nullopt, {"--scene", "none.txt"}, "'none.txt': cannot open"},
+        badinput{"missingpointer", "", std::nullopt, withpointer, "'p.txt': cannot open"},
+        badinput{"emptyname", std::nullopt, std::nullopt, {"--scene", ""}, "zembrola-headless: '': cannot open"},
+        badinput{"scenedirectory", std::nullopt, std::nullopt, {"--scene", "adir"}, "'adir':1: cannot read: Is a directory"},
         badinput{"toofewnumbers", "1 2 3\n", std::nullopt, withscene,
-                 "s.txt:1: expected 4 numbers: mass radius x y"},
+                 "'s.txt':1: expected 4 numbers: mass radius x y; found 3"},
         badinput{"toomanynumbers", "1 2 3 4\n1 2 3 4 5\n", std::nullopt, withscene,
-                 "s.txt:2: expected 4 numbers"},
+                 "'s.txt':2: expected 4 numbers: mass radius x y; found more than 4"},
         badinput{"numberwithtail", "# c\n\n1.5x 1 1 1\n", std::nullopt, withscene,
-                 "s.txt:3: bad number '1.5x' for mass"},
-        badinput{"notanumber", "1 1 1 y\n", std::nullopt, withscene, "s.txt:1: bad number 'y' for y"},
+                 "'s.txt':3: bad number '1.5x' for mass"},
+        badinput{"notanumber", "1 1 1 y\n", std::nullopt, withscene, "'s.txt':1: bad number 'y' for y"},
         badinput{"nulinnumber", std::string("1 1 1 2\0" "5\n", 10), std::nullopt, withscene,
-                 "s.txt:1: bad number"},
-        badinput{"badflag", "", "0 0 2 0 0 0 0\n", withpointer, "p.txt:1: bad value '2' for left"},
+                 "'s.txt':1: bad number"},
+        badinput{"badflag", "", "0 0 2 0 0 0 0\n", withpointer, "'p.txt':1: bad value '2' for left"},
         badinput{"toofewintegers", "", "0 0 0 0 0 0 0\n0 0 0 0 0 0\n", withpointer,
-                 "p.txt:2: expected 7 integers: x y left right middle wheel ms"},
+                 "'p.txt':2: expected 7 integers: x y left right middle wheel ms; found 6"},
         badinput{"xoutofrange", "", "2147483648 0 0 0 0 0 0\n", withpointer,
-                 "p.txt:1: bad value '2147483648' for x"},
+                 "'p.txt':1: bad value '2147483648' for x"},
         badinput{"wheeloutofrange", "", "0 0 0 0 0 -2147483649 0\n", withpointer,
-                 "p.txt:1: bad value '-2147483649' for wheel"},
-        badinput{"negativeclock", "", "0 0 0 0 0 0 -1\n", withpointer, "p.txt:1: bad value '-1' for ms"},
+                 "'p.txt':1: bad value '-2147483649' for wheel"},
+        badinput{"negativeclock", "", "0 0 0 0 0 0 -1\n", withpointer, "'p.txt':1: bad value '-1' for ms"},
         badinput{"clockoutofrange", "", "0 0 0 0 0 0 4294967296\n", withpointer,
-                 "p.txt:1: bad value '4294967296' for ms"},
-        badinput{"fractioninscript", "", "0 0 0 0 0 0 1.0\n", withpointer, "p.txt:1: bad value '1.0'"},
+                 "'p.txt':1: bad value '4294967296' for ms"},
+        badinput{"fractioninscript", "", "0 0 0 0 0 0 1.0\n", withpointer, "'p.txt':1: bad value '1.0'"},
         badinput{"hugedigitrun", "", "99999999999999999999999999999 0 0 0 0 0 0\n", withpointer,
-                 "p.txt:1: bad value"},
+                 "'p.txt':1: bad value"},
         badinput{"unknownoption", std::nullopt, std::nullopt, {"--frame", "3"}, "unknown option '--frame'"},
         badinput{"strayargument", std::nullopt, std::nullopt, {"scene.txt"}, "unknown option 'scene.txt'"},
         badinput{"missingvalue", std::nullopt, std::nullopt, {"--frames", "1", "--scene"},
@@ -350,12 +410,12 @@ TEST_F(headless, WriteFailuresExitWithStatus1) {
     return extra;
   };
   const writecase cases[] = {
-      {with({"--dump", "/dev/full"}), "/dev/full: cannot write: No space left on device"},
+      {with({"--dump", "/dev/full"}), "'/dev/full': cannot write: No space left on device"},
       // Large enough to fail while writing, not only at the final flush.
-      {{"--frames", "0", "--dump", "/dev/full"}, "/dev/full: cannot write: No space left on device"},
-      {with({"--dump", "nodir/dump.txt"}), "nodir/dump.txt: cannot write: No such file"},
-      {with({"--png", "nodir/picture.png"}), "nodir/picture.png: cannot write: No such file"},
-      {with({"--dump", "d.txt", "--png", "/dev/full"}), "/dev/full: cannot write"},
+      {{"--frames", "0", "--dump", "/dev/full"}, "'/dev/full': cannot write: No space left on device"},
+      {with({"--dump", "nodir/dump.txt"}), "'nodir/dump.txt': cannot write: No such file"},
+      {with({"--png", "nodir/picture.png"}), "'nodir/picture.png': cannot write: No such file"},
+      {with({"--dump", "d.txt", "--png", "/dev/full"}), "'/dev/full': cannot write"},
   };
   for (const writecase& c : cases) {
     const outcome r = run(c.args);
@@ -369,6 +429,125 @@ TEST_F(headless, HelpPrintsUsage) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: zembrola-headless", 0), 0u) << r.out;
   EXPECT_EQ(r.err, "");
+
+  // Help that cannot be shown is a write failure, and says so.
+  const outcome full = run({"--help"}, stdoutto("/dev/full"));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "zembrola-headless: standard output: cannot write: No space left on device\n");
+}
+
+// A failed run leaves every file it was to write as it was, and no
+// temporary file behind: each output is renamed into place only once both
+// are complete. A file-size limit stands in for a full disk.
+TEST_F(headless, FailedRunLeavesExistingFilesAsTheyWere) {
+  struct failcase {
+    std::vector<std::string> args;
+    limits limit;
+  };
+  const failcase cases[] = {
+      {{"--dump", "d.txt", "--png", "nodir/p.png"}, {}},
+      {{"--dump", "/dev/full", "--png", "p.png"}, {}},
+      {{"--dump", "d.txt", "--png", "/dev/full"}, {}},
+      {{"--dump", "d.txt", "--png", "p.png"}, filesizeof(64)},  // the dump is about 600 kB
+  };
+  for (const failcase& c : cases) {
+    const std::string dump = file("d.txt", "old dump\n");
+    const std::string picture = file("p.png", "old picture\n");
+    std::vector<std::string> args{"--frames", "0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const outcome r = run(args, c.limit);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    // Compared as a whole so that a failure does not print a whole dump.
+    EXPECT_TRUE(slurp(dump) == "old dump\n") << c.args[1] << " " << r.err;
+    EXPECT_TRUE(slurp(picture) == "old picture\n") << c.args[3] << " " << r.err;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".stderr", ".stdout", "d.txt", "p.png"}));
+  }
+}
+
+// A run that succeeds replaces the file's content but keeps its permissions,
+// and writes through a symbolic link instead of replacing the link.
+TEST_F(headless, OutputReplacesTheFileBehindItsName) {
+  const std::string dump = file("d.txt", "old dump\n");
+  fs::permissions(dump, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("d.txt", path("link"));
+  file("one.txt", "1 1 100 100\n");
+  const outcome r = run({"--scene", "one.txt", "--frames", "0", "--dump", "link"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(path("link")));
+  EXPECT_EQ(slurp(dump).rfind("anchor ", 0), 0u);
+  EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Two names for one file would have the picture overwrite the dump or the
+// other way round; standard output is such a file too. Nothing is written.
+TEST_F(headless, DumpAndPictureInOneFileAreRefused) {
+  file("one.txt", "1 1 100 100\n");
+  fs::create_directory(path("sub"));
+  const std::string existing = file("real.txt", "kept\n");
+  fs::create_symlink("real.txt", path("link"));
+  const std::vector<std::string> cases[] = {
+      {"--dump", "out.x", "--png", "./out.x"},
+      {"--dump", "sub/../out.x", "--png", "out.x"},
+      {"--dump", "link", "--png", "real.txt"},
+      {"--png", "/dev/stdout"},
+  };
+  for (const std::vector<std::string>& c : cases) {
+    std::vector<std::string> args{"--scene", "one.txt", "--frames", "1"};
+    args.insert(args.end(), c.begin(), c.end());
+    const outcome r = run(args);
+    EXPECT_EQ(r.status, 2) << c[1] << " " << r.err;
+    EXPECT_EQ(r.err, "zembrola-headless: --dump and --png name the same file (see --help)\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(fs::exists(path("out.x")));
+    EXPECT_EQ(slurp(existing), "kept\n");
+  }
+}
+
+// Under a memory limit: a line that never ends fails naming the file instead
+// of passing for the end of the input, and a line of millions of fields
+// stops at the first field too many instead of splitting them all first.
+TEST_F(headless, MemoryLimitedReadsFailNamingTheFile) {
+  file("fields.txt", repeat("1 ", 2000000) + "\n");
+  file("one.txt", "1 1 100 100\n");
+  struct oomcase {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const oomcase cases[] = {
+      {{"--scene", "/dev/zero"}, "zembrola-headless: '/dev/zero':1: out of memory reading the line\n"},
+      {{"--scene", "one.txt", "--pointer", "/dev/zero"},
+       "zembrola-headless: '/dev/zero':1: out of memory reading the line\n"},
+      {{"--scene", "fields.txt"},
+       "zembrola-headless: 'fields.txt':1: expected 4 numbers: mass radius x y; found more than 4\n"},
+      {{"--scene", "one.txt", "--pointer", "fields.txt"},
+       "zembrola-headless: 'fields.txt':1: expected 7 integers: x y left right middle wheel ms; "
+       "found more than 7\n"},
+  };
+  for (const oomcase& c : cases) {
+    const outcome r = run(c.args, memoryof(48));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Running out of memory while filling the world names the file too. The
+// sanitizer's allocator aborts instead of throwing, so this runs only in the
+// other builds.
+TEST_F(headless, OutOfMemoryWhileReadingNamesTheFile) {
+  if (sanitized) GTEST_SKIP() << "the sanitizer's operator new aborts when memory runs out";
+  file("many.txt", repeat("1 1 1 1\n", 600000));  // 600000 particles need about 75 MB
+  const outcome r = run({"--scene", "many.txt", "--frames", "0"}, memoryof(48));
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err.rfind("zembrola-headless: 'many.txt':", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(": out of memory\n"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -12,29 +12,43 @@ namespace zembrola::headless {
 
 namespace {
 bool isseparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string quotedupto(std::string_view text, std::size_t shown) {
+  std::string s = "'";
+  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    s += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > shown) s += "...";
+  return s + "'";
+}
 }  // namespace
 
-linereader::linereader(const std::string& path) : path_(path) {
+linereader::linereader(const std::string& path) : name_(path), owned_(true) {
   file_ = std::fopen(path.c_str(), "r");
-  if (!file_) throw failure(exitbadinput, path + ": cannot open: " + std::strerror(errno));
+  if (!file_) throw failure(exitbadinput, quotedname(path) + ": cannot open: " + std::strerror(errno));
 }
+
+linereader::linereader(std::FILE* in, const std::string& name) : name_(name), file_(in) {}
 
 linereader::~linereader() {
   std::free(buffer_);
-  if (file_) std::fclose(file_);
+  if (owned_ && file_) std::fclose(file_);
 }
 
-bool linereader::next(std::vector<std::string>& tokens) {
+bool linereader::next(std::vector<std::string_view>& tokens, std::size_t most) {
   for (;;) {
     errno = 0;
     const ssize_t n = ::getline(&buffer_, &capacity_, file_);
     if (n < 0) {
-      // A directory opens fine and only fails here, so a read error must not
-      // pass for an empty file.
-      if (std::ferror(file_)) {
-        throw failure(exitbadinput, path_ + ": cannot read: " + std::strerror(errno ? errno : EIO));
-      }
-      return false;
+      // Only the end-of-file flag means the end: glibc's getline returns -1
+      // for ENOMEM without setting either flag, and a directory opens fine
+      // and only fails here.
+      if (std::feof(file_) && !std::ferror(file_)) return false;
+      const int error = errno ? errno : EIO;
+      const std::string where = quotedname(name_) + ":" + std::to_string(line_ + 1);
+      if (error == ENOMEM) throw failure(exitbadinput, where + ": out of memory reading the line");
+      throw failure(exitbadinput, where + ": cannot read: " + std::strerror(error));
     }
     ++line_;
     tokens.clear();
@@ -45,10 +59,10 @@ bool linereader::next(std::vector<std::string>& tokens) {
     if (end > p && end[-1] == '\n') --end;
     while (p < end && isseparator(*p)) ++p;
     if (p == end || *p == '#') continue;
-    while (p < end) {
+    while (p < end && tokens.size() < most) {
       const char* start = p;
       while (p < end && !isseparator(*p)) ++p;
-      tokens.emplace_back(start, p);
+      tokens.emplace_back(start, static_cast<std::size_t>(p - start));
       while (p < end && isseparator(*p)) ++p;
     }
     return true;
@@ -56,19 +70,21 @@ bool linereader::next(std::vector<std::string>& tokens) {
 }
 
 void linereader::fail(const std::string& message) const {
-  throw failure(exitbadinput, path_ + ":" + std::to_string(line_) + ": " + message);
+  throw failure(exitbadinput, quotedname(name_) + ":" + std::to_string(line_) + ": " + message);
 }
 
-bool parsedouble(const std::string& token, double& out) {
+bool parsedouble(std::string_view token, double& out) {
   if (token.empty() || isseparator(token[0])) return false;
+  // strtod needs the terminating NUL that a token inside its line lacks.
+  const std::string text(token);
   char* end = nullptr;
   // Out-of-range values read as inf or a tiny number (ERANGE); both are
   // numbers the simulation takes as they are.
-  out = std::strtod(token.c_str(), &end);
-  return end == token.c_str() + token.size();
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
 }
 
-bool parseinteger(const std::string& token, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+bool parseinteger(std::string_view token, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   std::size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
@@ -90,15 +106,12 @@ bool parseinteger(const std::string& token, std::int64_t lo, std::int64_t hi, st
   return true;
 }
 
-std::string quoted(const std::string& token) {
-  constexpr std::size_t shown = 40;
-  std::string s = "'";
-  for (std::size_t i = 0; i < token.size() && i < shown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(token[i]);
-    s += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
-  }
-  if (token.size() > shown) s += "...";
-  return s + "'";
+std::string foundfields(std::size_t found, std::size_t wanted) {
+  return found > wanted ? "found more than " + std::to_string(wanted) : "found " + std::to_string(found);
 }
+
+std::string quoted(std::string_view token) { return quotedupto(token, 40); }
+
+std::string quotedname(std::string_view name) { return quotedupto(name, name.size()); }
 
 }  // namespace zembrola::headless

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "tools/headless/dump.h"
 #include "tools/headless/failure.h"
+#include "tools/headless/lines.h"
 #include "tools/headless/options.h"
 #include "tools/headless/outputfile.h"
 #include "tools/headless/png.h"
@@ -26,17 +27,24 @@ int run(const options& o) {
   // Every input is read and checked before anything is written.
   std::unique_ptr<world> w;
   if (o.scene) {
-    w = readscene(*o.scene);
+    linereader in(*o.scene);
+    w = readscene(in);
   } else {
     seededrandom random(o.seed);
     w = makeworld(random);
   }
   std::vector<pointersample> script;
-  if (o.pointer) script = readscript(*o.pointer);
+  if (o.pointer) {
+    linereader in(*o.pointer);
+    script = readscript(in);
+  }
 
   outputfile dump(o.dump);
   std::optional<outputfile> png;
   if (o.png) png.emplace(o.png);
+  if (png && png->sameas(dump)) {
+    throw failure(exitbadinput, "--dump and --png name the same file (see --help)");
+  }
   auto loop = std::make_unique<frameloop>();
   auto counted = std::make_unique<densitymap>();
   auto picture = std::make_unique<canvas>();
@@ -70,6 +78,9 @@ int run(const options& o) {
     writepng(png->stream(), *picture, why);
     png->finish(why);
   }
+  // Only now that both are complete do they replace what was there.
+  dump.commit();
+  if (png) png->commit();
   return 0;
 }
 
@@ -81,8 +92,10 @@ int main(int argc, char** argv) {
   try {
     const options o = parseoptions(argc, argv);
     if (o.help) {
-      std::fputs(usage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : exitwritefailed;
+      outputfile out(std::nullopt);
+      std::fputs(usage, out.stream());
+      out.finish();
+      return 0;
     }
     return run(o);
   } catch (const failure& f) {

@@ -74,7 +74,6 @@ options parseoptions(int argc, const char* const* argv) {
   // An option that would be ignored is more likely a mistake than a wish.
   if (framesgiven && o.pointer) bad("--frames cannot be used with --pointer");
   if (seedgiven && o.scene) bad("--seed cannot be used with --scene");
-  if (o.dump && o.png && *o.dump == *o.png) bad("--dump and --png name the same file");
   return o;
 }
 
