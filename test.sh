@@ -39,3 +39,15 @@ ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 echo "== Tests of the release tree"
 ctest --test-dir build/release --output-on-failure
+
+# The two input readers under libFuzzer, for a bounded time each (the fuzz
+# tree's ZEMBROLA_FUZZ_SECONDS); what they find stays in build/fuzz/tests/fuzz/corpus.
+if command -v clang++ >/dev/null; then
+  echo "== Fuzzing the input readers"
+  ensure_packages libclang-rt-14-dev
+  cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DZEMBROLA_SANITIZE=ON -DZEMBROLA_FUZZ=ON -DZEMBROLA_WINDOW=OFF -DZEMBROLA_TESTS=OFF \
+    -DZEMBROLA_BENCH=OFF -DZEMBROLA_FUZZ_SECONDS=30 >/dev/null
+  cmake --build build/fuzz --target scene_fuzz script_fuzz -j"$jobs"
+  ctest --test-dir build/fuzz --output-on-failure -j"$jobs"
+fi

@@ -28,7 +28,8 @@ int run(const options& o) {
   std::unique_ptr<world> w;
   if (o.scene) {
     linereader in(*o.scene);
-    w = readscene(in);
+    w = std::make_unique<world>();
+    w->bodies = readscene(in);
   } else {
     seededrandom random(o.seed);
     w = makeworld(random);

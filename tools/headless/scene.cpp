@@ -2,15 +2,14 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 namespace zembrola::headless {
 
-std::unique_ptr<world> readscene(linereader& in) {
+std::vector<body> readscene(linereader& in) {
   static constexpr const char* fields[] = {"mass", "radius", "x", "y"};
   constexpr std::size_t count = std::size(fields);
   try {
-    auto w = std::make_unique<world>();
+    std::vector<body> bodies;
     std::vector<std::string_view> tokens;
     while (in.next(tokens, count + 1)) {
       if (tokens.size() != count) {
@@ -22,9 +21,9 @@ std::unique_ptr<world> readscene(linereader& in) {
           in.fail(std::string("bad number ") + quoted(tokens[i]) + " for " + fields[i]);
         }
       }
-      body::Create(w->bodies, v[0], v[1], v[2], v[3]);
+      body::Create(bodies, v[0], v[1], v[2], v[3]);
     }
-    return w;
+    return bodies;
   } catch (const std::bad_alloc&) {
     in.fail("out of memory");
   }
