@@ -5,7 +5,10 @@
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run) and build/release (Release with GCC, the desktop
 # program and its end-to-end test). The release tree's determinism test runs
-# the headless drivers of all three and compares their output byte for byte.
+# the headless drivers of all three and compares their output byte for byte;
+# its soak runs 50,000 frames of random pointer input beside the sanitizer
+# build's 5,000 and compares their states. Then, with Clang, build/fuzz
+# fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
@@ -27,8 +30,11 @@ cmake --build build/asan -j"$jobs"
 
 echo "== Release tree"
 peers="$root/build/asan/tools/headless/zembrola-headless;$root/build/clang/tools/headless/zembrola-headless"
+# The release tree's soak runs the sanitizer build's soak beside its own.
+soakpeer="$root/build/asan/tests/soak/zembrola-soak"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON \
-  -DZEMBROLA_TESTS=ON -DZEMBROLA_BENCH=ON "-DZEMBROLA_PEER_HEADLESS=$peers" >/dev/null
+  -DZEMBROLA_TESTS=ON -DZEMBROLA_BENCH=ON "-DZEMBROLA_PEER_HEADLESS=$peers" \
+  "-DZEMBROLA_PEER_SOAK=$soakpeer" >/dev/null
 cmake --build build/release -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -533,7 +533,11 @@ TEST_F(headless, MemoryLimitedReadsFailNamingTheFile) {
   for (const oomcase& c : cases) {
     const outcome r = run(c.args, memoryof(48));
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_EQ(r.err, c.message);
+    // The sanitizer's allocator warns first about the allocation it refused.
+    const std::string message = c.message;
+    EXPECT_TRUE(r.err.size() >= message.size() &&
+                r.err.compare(r.err.size() - message.size(), message.size(), message) == 0)
+        << r.err;
     EXPECT_EQ(r.out, "");
   }
 }
