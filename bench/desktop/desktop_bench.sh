@@ -2,9 +2,10 @@
 # How much the desktop program costs while it runs: CPU as a share of one
 # core, memory, and frames shown per second, measured from outside on a
 # virtual X server. Not a test: it prints figures and judges them against the
-# targets (60 frames per second, at most 10% of one core, flat memory).
+# targets (60 frames per second, even frame gaps, at most 10% of one core at
+# rest and stirred, flat memory); with --check it fails when one is missed.
 #
-#   desktop_bench.sh [BUILD_DIR] [SECONDS]
+#   desktop_bench.sh [--check] [BUILD_DIR] [SECONDS]
 #
 # BUILD_DIR holds app/zembrola and bench/desktop/libpresentlog.so (built
 # there in Release when missing; default build/bench-desktop). The run lasts
@@ -12,25 +13,9 @@
 # liquid at rest, the second half stirred with the left button held.
 set -u
 
-here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-build=${1:-$repo/build/bench-desktop}
-seconds=${2:-20}
-program=$build/app/zembrola
-shim=$build/bench/desktop/libpresentlog.so
+source "$(dirname "$0")/benchsession.sh" "$@"
+seconds=${rest[0]:-20}
 
-if [ ! -x "$program" ] || [ ! -f "$shim" ]; then
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON >/dev/null &&
-    cmake --build "$build" -j2 --target zembrola presentlog >/dev/null || exit 1
-fi
-
-source "$repo/tools/xsession.sh"
-
-now_ns() { date +%s%N; }
-ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }  # utime + stime
-rss_kb() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status"; }
-# Frames shown so far: the first word of the frame log.
-frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
 # Sorted numbers in, "median M, min A, max B, p5 C, p95 D" out.
 spread() {
   sort -n | awk -v f="$1" '{ v[NR] = $1 }
@@ -40,19 +25,7 @@ spread() {
     }'
 }
 
-startxvfb || exit 1
-
-PRESENTLOG_FILE=$work/presents LD_PRELOAD=$shim "$program" >"$work/out" 2>"$work/err" &
-app_pid=$!
-win=
-for _ in $(seq 200); do
-  win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "the window did not appear"; cat "$work/err"; exit 1; }
-xdotool mousemove --window "$win" 256 200
+startprogram || exit 1
 sleep 1
 
 clk=$(getconf CLK_TCK)
@@ -110,16 +83,18 @@ awk -v per="$work/persecond" -v gaps="$work/gaps" '
   END { whole = int((prev - first) / 1e9); for (s = 0; s < whole; ++s) print count[s] + 0 > per }
 ' "$work/times"
 
-echo "desktop benchmark: $program, $seconds s on Xvfb 1024x768x24, $(nproc) cores"
-awk -v clk="$clk" -v t0="$t0" -v t1="$t1" -v t2="$t2" -v c0="$c0" -v c1="$c1" -v c2="$c2" \
-  -v total="$total" -v started="$started" -v up="$uptime_s" 'BEGIN {
-  rest = 100 * (c1 - c0) / clk / ((t1 - t0) / 1e9)
-  stir = 100 * (c2 - c1) / clk / ((t2 - t1) / 1e9)
-  all = 100 * (c2 - c0) / clk / ((t2 - t0) / 1e9)
-  life = 100 * total / clk / (up - started / clk)
-  printf "cpu, share of one core: %.1f%% measured (%.1f%% at rest, %.1f%% stirred); %.1f%% over the whole life incl. start-up\n", all, rest, stir, life
-}'
+# share TICKS0 NS0 TICKS1 NS1: CPU between two readings, as a percentage of one core.
+share() { awk -v c=$((${3} - ${1})) -v t=$((${4} - ${2})) -v clk="$clk" 'BEGIN { printf "%.1f", 100 * c / clk / (t / 1e9) }'; }
+# nth FILE Q: the Q-quantile (0..1) of the numbers in FILE.
+nth() { sort -n "$1" | awk -v q="$2" '{ v[NR] = $1 } END { i = int(NR * q + 0.999999); if (i < 1) i = 1; print v[i] }'; }
+rest=$(share "$c0" "$t0" "$c1" "$t1")
+stir=$(share "$c1" "$t1" "$c2" "$t2")
+all=$(share "$c0" "$t0" "$c2" "$t2")
+life=$(awk -v clk="$clk" -v total="$total" -v started="$started" -v up="$uptime_s" \
+  'BEGIN { printf "%.1f", 100 * total / clk / (up - started / clk) }')
 
+echo "desktop benchmark: $program, $seconds s on Xvfb 1024x768x24, $(nproc) cores"
+echo "cpu, share of one core: $all% measured ($rest% at rest, $stir% stirred); $life% over the whole life incl. start-up"
 echo "frames shown: $((f2 - f0)) in $(awk -v d=$((t2 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }') s"
 echo "frames per second, each whole second: $(spread %d <"$work/persecond")"
 echo "frame interval ms: $(spread %.2f <"$work/gaps")"
@@ -127,3 +102,18 @@ sort -n "$work/rss" | awk -v hwm="$hwm" -v threads="$threads" '
   { v[NR] = $1 }
   END { printf "memory: peak VmHWM %d kB; VmRSS over %d samples min %d kB, max %d kB (spread %d kB); %d threads\n", hwm, NR, v[1], v[NR], v[NR] - v[1], threads }'
 awk '{ printf "  %s", $1 } END { print "" }' "$work/rss" | sed 's/^/VmRSS kB each second:/'
+
+fpsmedian=$(nth "$work/persecond" 0.5)
+fpslow=$(nth "$work/persecond" 0)
+gap95=$(nth "$work/gaps" 0.95)
+gapmax=$(nth "$work/gaps" 1)
+growth=$(($(tail -n 1 "$work/rss") - $(head -n 1 "$work/rss")))
+echo "judged against the targets:"
+judge "frames per second" "median $fpsmedian, slowest second $fpslow" "median 59..61, each second >= 55" \
+  "$fpsmedian >= 59 && $fpsmedian <= 61 && $fpslow >= 55"
+judge "frame gaps" "p95 $gap95 ms, longest $gapmax ms" "p95 <= 25 ms, longest <= 50 ms" \
+  "$gap95 <= 25 && $gapmax <= 50"
+judge "cpu at rest" "$rest% of one core" "<= 10%" "$rest <= 10"
+judge "cpu stirred" "$stir% of one core" "<= 10%" "$stir <= 10"
+judge "memory growth" "$growth kB, first to last second" "<= 1024 kB" "$growth <= 1024"
+[ "$check" -eq 0 ] || [ "$missed" -eq 0 ]

@@ -1,0 +1,59 @@
+# Sourced by the desktop benchmarks with their arguments: takes --check and
+# BUILD_DIR off the front ($check, $build) and leaves the rest in $rest;
+# builds the program and its frame counter in Release when missing, starts
+# the program on an X server of its own with the counter preloaded, reads
+# figures of the running program, and judges figures against their targets.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
+build=${1:-$repo/build/bench-desktop}
+rest=("${@:2}")
+program=$build/app/zembrola
+shim=$build/bench/desktop/libpresentlog.so
+
+if [ ! -x "$program" ] || [ ! -f "$shim" ]; then
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON >/dev/null &&
+    cmake --build "$build" -j2 --target zembrola presentlog >/dev/null || exit 1
+fi
+
+source "$repo/tools/xsession.sh"
+
+# Starts Xvfb and the program, waits for its window ($win) and puts the
+# pointer over the liquid.
+startprogram() {
+  startxvfb || return 1
+  PRESENTLOG_FILE=$work/presents LD_PRELOAD=$shim "$program" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  win=
+  for _ in $(seq 200); do
+    win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "the window did not appear"; cat "$work/err"; return 1; }
+  xdotool mousemove --window "$win" 256 200
+}
+
+now_ns() { date +%s%N; }
+ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }  # utime + stime
+rss_kb() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status"; }
+descriptors() { find "/proc/$app_pid/fd" -mindepth 1 -maxdepth 1 | wc -l; }
+# Frames shown so far: the first word of the frame log.
+frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
+
+# judge WHAT FIGURE TARGET CONDITION: prints the figure beside its target and
+# whether it holds; CONDITION is an awk expression, true when it holds.
+# Counts the targets missed in $missed.
+missed=0
+judge() {
+  local verdict=holds
+  if ! awk "BEGIN { exit !($4) }"; then
+    verdict=MISSED
+    missed=$((missed + 1))
+  fi
+  printf '  %-20s %-36s target %-32s %s\n' "$1" "$2" "$3" "$verdict"
+}
