@@ -24,7 +24,10 @@ const char* const usage =
     "  --help          this text\n"
     "\n"
     "In input files blank lines and lines starting with # are skipped.\n"
-    "Exit status: 0 done, 1 an output could not be written, 2 bad input.\n";
+    "A file output is replaced only when the run succeeds; --dump and --png must\n"
+    "name different files.\n"
+    "Exit status: 0 done, 1 an output could not be written, 2 bad input or an\n"
+    "input that could not be read in full.\n";
 
 namespace {
 [[noreturn]] void bad(const std::string& message) {
