@@ -14,8 +14,12 @@ rest=("${@:2}")
 program=$build/app/zembrola
 shim=$build/bench/desktop/libpresentlog.so
 
+# Only the program and the frame counter are built: the counter's target lives
+# with the benchmarks (it needs no Google Benchmark), the test suite stays off
+# so that GoogleTest and the desktop test's libraries are not required.
 if [ ! -x "$program" ] || [ ! -f "$shim" ]; then
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON >/dev/null &&
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON \
+    -DZEMBROLA_BENCH=ON -DZEMBROLA_TESTS=OFF -DZEMBROLA_FUZZ=OFF >/dev/null &&
     cmake --build "$build" -j2 --target zembrola presentlog >/dev/null || exit 1
 fi
 
@@ -39,7 +43,8 @@ startprogram() {
 }
 
 now_ns() { date +%s%N; }
-ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }  # utime + stime
+# CPU ticks (utime + stime) of process PID, the program by default.
+ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/${1:-$app_pid}/stat"; }
 rss_kb() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status"; }
 descriptors() { find "/proc/$app_pid/fd" -mindepth 1 -maxdepth 1 | wc -l; }
 # Frames shown so far: the first word of the frame log.

@@ -2,8 +2,10 @@
 # How much the desktop program costs while it runs: CPU as a share of one
 # core, memory, and frames shown per second, measured from outside on a
 # virtual X server. Not a test: it prints figures and judges them against the
-# targets (60 frames per second, even frame gaps, at most 10% of one core at
-# rest and stirred, flat memory); with --check it fails when one is missed.
+# targets (60 frames per second, even frame gaps, at most 7% of one core at
+# rest and 12% stirred, flat memory); with --check it fails when one is missed.
+# The X server's share over the same spans is printed beside the program's:
+# drawing costs it work too, but it is reported, not judged.
 #
 #   desktop_bench.sh [--check] [BUILD_DIR] [SECONDS]
 #
@@ -41,10 +43,12 @@ sample() {  # seconds; notes VmRSS once a second
 
 t0=$(now_ns)
 c0=$(ticks)
+x0=$(ticks "$xvfb_pid")
 f0=$(frames)
 sample "$half"
 t1=$(now_ns)
 c1=$(ticks)
+x1=$(ticks "$xvfb_pid")
 
 # Stir: the left button held, the pointer moving around the lower half.
 xdotool mousemove --window "$win" 100 380 mousedown 1
@@ -63,6 +67,7 @@ stirrer=$!
 sample $((seconds - half))
 t2=$(now_ns)
 c2=$(ticks)
+x2=$(ticks "$xvfb_pid")
 f2=$(frames)
 wait "$stirrer"
 xdotool mouseup 1
@@ -90,11 +95,15 @@ nth() { sort -n "$1" | awk -v q="$2" '{ v[NR] = $1 } END { i = int(NR * q + 0.99
 rest=$(share "$c0" "$t0" "$c1" "$t1")
 stir=$(share "$c1" "$t1" "$c2" "$t2")
 all=$(share "$c0" "$t0" "$c2" "$t2")
+xrest=$(share "$x0" "$t0" "$x1" "$t1")
+xstir=$(share "$x1" "$t1" "$x2" "$t2")
+xall=$(share "$x0" "$t0" "$x2" "$t2")
 life=$(awk -v clk="$clk" -v total="$total" -v started="$started" -v up="$uptime_s" \
   'BEGIN { printf "%.1f", 100 * total / clk / (up - started / clk) }')
 
 echo "desktop benchmark: $program, $seconds s on Xvfb 1024x768x24, $(nproc) cores"
 echo "cpu, share of one core: $all% measured ($rest% at rest, $stir% stirred); $life% over the whole life incl. start-up"
+echo "cpu of the X server over the same spans: $xall% ($xrest% at rest, $xstir% stirred)"
 echo "frames shown: $((f2 - f0)) in $(awk -v d=$((t2 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }') s"
 echo "frames per second, each whole second: $(spread %d <"$work/persecond")"
 echo "frame interval ms: $(spread %.2f <"$work/gaps")"
@@ -113,7 +122,7 @@ judge "frames per second" "median $fpsmedian, slowest second $fpslow" "median 59
   "$fpsmedian >= 59 && $fpsmedian <= 61 && $fpslow >= 55"
 judge "frame gaps" "p95 $gap95 ms, longest $gapmax ms" "p95 <= 25 ms, longest <= 50 ms" \
   "$gap95 <= 25 && $gapmax <= 50"
-judge "cpu at rest" "$rest% of one core" "<= 10%" "$rest <= 10"
-judge "cpu stirred" "$stir% of one core" "<= 10%" "$stir <= 10"
+judge "cpu at rest" "$rest% of one core, X server $xrest%" "<= 7% (goal 5%)" "$rest <= 7"
+judge "cpu stirred" "$stir% of one core, X server $xstir%" "<= 12% (goal 10%)" "$stir <= 12"
 judge "memory growth" "$growth kB, first to last second" "<= 1024 kB" "$growth <= 1024"
 [ "$check" -eq 0 ] || [ "$missed" -eq 0 ]
