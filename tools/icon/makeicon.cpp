@@ -1,0 +1,42 @@
+// Writes the program's icon as a PNG of the given size, for the install.
+//
+//   zembrola-makeicon SIZE FILE.png
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/icon.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: zembrola-makeicon SIZE FILE.png\n");
+    return 2;
+  }
+  const int size = std::atoi(argv[1]);
+  if (size < 16 || size > 1024) {
+    std::fprintf(stderr, "zembrola-makeicon: size %s is not between 16 and 1024\n", argv[1]);
+    return 2;
+  }
+  const std::vector<std::uint32_t> words = zembrola::drawicon(size);
+  std::vector<unsigned char> rgba(words.size() * 4);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    rgba[i * 4 + 0] = static_cast<unsigned char>(words[i] >> 16);
+    rgba[i * 4 + 1] = static_cast<unsigned char>(words[i] >> 8);
+    rgba[i * 4 + 2] = static_cast<unsigned char>(words[i]);
+    rgba[i * 4 + 3] = static_cast<unsigned char>(words[i] >> 24);
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(size);
+  image.height = static_cast<png_uint_32>(size);
+  image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, argv[2], 0, rgba.data(), size * 4, nullptr) == 0) {
+    std::fprintf(stderr, "zembrola-makeicon: %s: %s\n", argv[2], image.message);
+    return 1;
+  }
+  return 0;
+}
