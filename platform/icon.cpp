@@ -15,9 +15,16 @@ constexpr std::array<int, cells> surface = {7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 
 
 struct drop {
   int column, row, count;
+  bool fading;  // drawn a frame ago
 };
-// Cells thrown above the pool, already fading.
-constexpr std::array<drop, 6> drops = {{{3, 5, 2}, {4, 4, 1}, {6, 6, 1}, {9, 7, 2}, {12, 8, 1}, {2, 3, 1}}};
+// Cells thrown above the pool, some of them already fading.
+constexpr std::array<drop, 7> drops = {{{3, 5, 4, false},
+                                        {4, 4, 3, false},
+                                        {2, 3, 6, true},
+                                        {6, 6, 3, false},
+                                        {9, 7, 5, false},
+                                        {10, 5, 6, true},
+                                        {12, 9, 4, false}}};
 
 constexpr std::uint32_t opaque(int r, int g, int b) {
   return 0xff000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
@@ -40,7 +47,7 @@ std::uint32_t cellcolour(int column, int row) {
   const int depth = row - surface[static_cast<std::size_t>(column)];
   if (depth >= 0) return lit(std::min(9, 3 + 2 * depth));
   for (const drop& d : drops) {
-    if (d.column == column && d.row == row) return faded(d.count);
+    if (d.column == column && d.row == row) return d.fading ? faded(d.count) : lit(d.count);
   }
   return opaque(12, 0, 0);
 }

@@ -1,14 +1,13 @@
 // Writes the program's icon as a PNG of the given size, for the install.
 //
 //   zembrola-makeicon SIZE FILE.png
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/icon.h"
+#include "tools/pngfile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -28,14 +27,9 @@ int main(int argc, char** argv) {
     rgba[i * 4 + 2] = static_cast<unsigned char>(words[i]);
     rgba[i * 4 + 3] = static_cast<unsigned char>(words[i] >> 24);
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, argv[2], 0, rgba.data(), size * 4, nullptr) == 0) {
-    std::fprintf(stderr, "zembrola-makeicon: %s: %s\n", argv[2], image.message);
+  std::string why;
+  if (!zembrola::writepngfile(argv[2], size, size, true, rgba.data(), why)) {
+    std::fprintf(stderr, "zembrola-makeicon: %s: %s\n", argv[2], why.c_str());
     return 1;
   }
   return 0;
