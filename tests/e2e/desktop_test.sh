@@ -13,8 +13,8 @@
 #       the focus, the cursor shown outside the window during a drag that left
 #       it, and the window manager's close.
 #   desktop_test.sh iglx      PROGRAM X11PROBE ARTIFACTS
-#       with indirect GLX, as over ssh -X: the pool shows, or the program
-#       refuses plainly with status 1; never a crash.
+#       as over ssh -X, with indirect GLX and no shared memory: the pool
+#       shows, or the program refuses plainly with status 1; never a crash.
 #   desktop_test.sh nodisplay PROGRAM X11PROBE ARTIFACTS
 #       with no display to show the window on, the program says so and fails;
 #       when the display goes away under it, it says so and ends with status 1.
@@ -206,9 +206,9 @@ if [ "$part" = nodisplay ]; then
   finish
 fi
 
-# --- with indirect GLX -----------------------------------------------------
+# --- as over ssh -X: indirect GLX, no shared memory ------------------------
 if [ "$part" = iglx ]; then
-  startxvfb +iglx || exit 1
+  startxvfb +iglx -extension MIT-SHM || exit 1
   if launch LIBGL_ALWAYS_INDIRECT=1; then
     shown_ms=$(now_ms)
     if waitforpool pool; then
