@@ -37,9 +37,16 @@ int lostdisplay(Display*) {
 SDL_Point centredposition() {
   SDL_Point pointer{0, 0};
   SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
-  int display = SDL_GetPointDisplayIndex(&pointer);
-  if (display < 0) display = 0;
+  // Searched by hand rather than with SDL_GetPointDisplayIndex, which older
+  // SDL 2 releases lack; the first display serves when none holds the point.
+  int display = 0;
   SDL_Rect bounds{};
+  for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds) == SDL_TRUE) {
+      display = d;
+      break;
+    }
+  }
   if (SDL_GetDisplayBounds(display, &bounds) != 0) fail("cannot read the display's size: ");
   return {bounds.x + bounds.w / 2 - side / 2, bounds.y + bounds.h / 2 - side / 2};
 }
