@@ -4,16 +4,15 @@
 # Three trees: build/clang (the headless driver built with Clang), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run) and build/release (Release with GCC, the desktop
-# program and its end-to-end test). The release tree's determinism test runs
-# the headless drivers of all three and compares their output byte for byte;
-# its soak runs 50,000 frames of random pointer input beside the sanitizer
-# build's 5,000 and compares their states. Then, with Clang, build/fuzz
-# fuzzes the two input readers.
+# program, its end-to-end tests and the install test). The release tree's
+# determinism test runs the headless drivers of all three and compares their
+# output byte for byte; its soak runs 50,000 frames of random pointer input
+# beside the sanitizer build's 5,000 and compares their states. Then, with
+# Clang, build/fuzz fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" clang libgtest-dev libbenchmark-dev \
-  libgl1-mesa-dri libx11-dev libxfixes-dev xvfb xdotool x11-utils
+ensure_packages "${build_packages[@]}" "${test_packages[@]}"
 
 jobs=$(nproc)
 root=$PWD

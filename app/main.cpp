@@ -11,11 +11,11 @@
 #include "platform/random.h"
 #include "platform/window.h"
 
-int main() {
+int main() try {
   using namespace zembrola;
 
   const char* const title = "Zembrola";
-  seededrandom random(zembrola::clock());
+  seededrandom random(millisecondclock());
 
   std::unique_ptr<window> desktop;
   try {
@@ -24,7 +24,7 @@ int main() {
     std::fprintf(stderr, "zembrola: cannot open the window: %s\n", e.what());
     return 1;
   }
-  pacer pace(zembrola::clock());
+  pacer pace(millisecondclock());
 
   // The particles are made while the window is already up and black.
   const std::unique_ptr<world> w = makeworld(random);
@@ -35,10 +35,13 @@ int main() {
   for (;;) {
     const pointersample sample = desktop->pointer();
     runframe(*w, *loop, *picture, sample);
-    sleepms(pace.wait(zembrola::clock()));
+    sleepms(pace.wait(millisecondclock()));
     desktop->present(*picture);
     // Checked only after the frame is shown, so the frame in progress when
     // the close was asked for is always completed.
     if (desktop->closerequested()) return 0;
   }
+} catch (const zembrola::windowerror& e) {
+  std::fprintf(stderr, "zembrola: cannot show the window: %s\n", e.what());
+  return 1;
 }

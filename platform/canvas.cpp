@@ -18,17 +18,56 @@ inline std::uint8_t blendbyte(std::uint8_t s, std::uint16_t weighted, std::uint1
   const auto up = static_cast<std::uint16_t>(s > d ? 255 : 0);
   return static_cast<std::uint8_t>(static_cast<std::uint16_t>(weighted + na * d + up) >> 8);
 }
+
+// The blend works in blocks of this many bytes, the colour repeated 16
+// times: as wide as the widest vectors below.
+constexpr int block = 64;
+
+// The full-window overlay of a stirred frame is the biggest part of drawing;
+// compiled for the wider vector units too, it takes about half the time, and
+// the loader picks the version the processor runs. Integer arithmetic only,
+// so every version gives the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZEMBROLA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define ZEMBROLA_VECTOR_CLONES
+#endif
+
+// Blends `bytes` bytes of p toward the pattern; whether any byte changed.
+// Differences are gathered lane by lane and folded once at the end, which
+// keeps the loop free of a running reduction.
+ZEMBROLA_VECTOR_CLONES
+bool blendbytes(std::uint8_t* p, int bytes, const std::uint8_t* pattern,
+                const std::uint16_t* weighted, std::uint16_t na) {
+  std::uint8_t lanes[block] = {};
+  int i = 0;
+  for (; i + block <= bytes; i += block) {
+    std::uint8_t* b = p + i;
+    for (int k = 0; k < block; ++k) {
+      const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, b[k]);
+      lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ b[k]));
+      b[k] = blended;
+    }
+  }
+  for (; i < bytes; ++i) {
+    const int k = i & 3;
+    const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, p[i]);
+    lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ p[i]));
+    p[i] = blended;
+  }
+  std::uint8_t difference = 0;
+  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
+  return difference != 0;
+}
 }  // namespace
 
-canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height * 4, 0) {
-  for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height, 0xff000000u) {
   changed_.fill(true);  // the first picture is all new
 }
 
 void canvas::setcolour(int r, int g, int b) {
-  colour_[0] = clampcomponent(r);
-  colour_[1] = clampcomponent(g);
-  colour_[2] = clampcomponent(b);
+  colour_ = 0xff000000u | std::uint32_t{clampcomponent(r)} << 16 |
+            std::uint32_t{clampcomponent(g)} << 8 | std::uint32_t{clampcomponent(b)};
 }
 
 void canvas::setalpha(float a) {
@@ -42,43 +81,25 @@ void canvas::setalpha(float a) {
 }
 
 // Whether any byte may have changed; an opaque fill counts as a change.
-bool canvas::blendspan(std::uint8_t* p, int count) const {
-  const int bytes = count * 4;
+bool canvas::blendspan(std::uint32_t* pixels, int count) const {
   if (alpha256_ == 256) {
-    for (int i = 0; i < bytes; i += 4) std::memcpy(p + i, colour_, 4);
+    std::fill_n(pixels, count, colour_);
     return true;
   }
-  // Four pixels at a time against the colour repeated four times. The
-  // fourth component is 255 in both colour and picture and stays so.
-  // Differences are gathered lane by lane and folded once at the end, which
-  // keeps the loop free of a running reduction.
+  // Byte by byte against the colour repeated; every component blends
+  // alike, so the byte order does not matter. The top byte is 255 in both
+  // colour and picture and stays so.
   const auto a = static_cast<std::uint16_t>(alpha256_);
   const auto na = static_cast<std::uint16_t>(256 - a);
-  std::uint8_t pattern[16];
-  std::uint16_t weighted[16];  // a · s
-  for (int k = 0; k < 16; ++k) {
-    pattern[k] = colour_[k & 3];
+  std::uint8_t colour[4];
+  std::memcpy(colour, &colour_, sizeof colour);
+  std::uint8_t pattern[block];
+  std::uint16_t weighted[block];  // a · s
+  for (int k = 0; k < block; ++k) {
+    pattern[k] = colour[k & 3];
     weighted[k] = static_cast<std::uint16_t>(a * pattern[k]);
   }
-  std::uint8_t lanes[16] = {};
-  int i = 0;
-  for (; i + 16 <= bytes; i += 16) {
-    std::uint8_t* block = p + i;
-    for (int k = 0; k < 16; ++k) {
-      const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, block[k]);
-      lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ block[k]));
-      block[k] = blended;
-    }
-  }
-  for (; i < bytes; ++i) {
-    const int k = i & 3;
-    const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, p[i]);
-    lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ p[i]));
-    p[i] = blended;
-  }
-  std::uint8_t difference = 0;
-  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
-  return difference != 0;
+  return blendbytes(reinterpret_cast<std::uint8_t*>(pixels), count * 4, pattern, weighted, na);
 }
 
 void canvas::fillrect(int left, int top, int w, int h) {
@@ -90,20 +111,16 @@ void canvas::fillrect(int left, int top, int w, int h) {
   if (x0 >= x1 || y0 >= y1) return;
 
   const bool wholerows = x0 == 0 && x1 == width && alpha256_ < 256;
-  if (wholerows) {
-    std::uint32_t colour = 0;
-    std::memcpy(&colour, colour_, sizeof colour);
-    if (colour != steadycolour_ || alpha256_ != steadyalpha_) {
-      steady_.fill(false);
-      steadycolour_ = colour;
-      steadyalpha_ = alpha256_;
-    }
+  if (wholerows && (colour_ != steadycolour_ || alpha256_ != steadyalpha_)) {
+    steady_.fill(false);
+    steadycolour_ = colour_;
+    steadyalpha_ = alpha256_;
   }
   for (long long y = y0; y < y1; ++y) {
     const auto row = static_cast<std::size_t>(y);
     if (wholerows && steady_[row]) continue;
     const bool changed =
-        blendspan(&pixels_[static_cast<std::size_t>((y * width + x0) * 4)], static_cast<int>(x1 - x0));
+        blendspan(&pixels_[static_cast<std::size_t>(y * width + x0)], static_cast<int>(x1 - x0));
     if (changed) {
       steady_[row] = false;
       changed_[row] = true;
@@ -117,8 +134,9 @@ void canvas::plot(int x, int y) { fillrect(x, y, 1, 1); }
 
 rgb canvas::at(int x, int y) const {
   if (x < 0 || x >= width || y < 0 || y >= height) return {};
-  const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width + x) * 4)];
-  return {p[0], p[1], p[2]};
+  const std::uint32_t p = pixels_[static_cast<std::size_t>(y * width + x)];
+  return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+          static_cast<std::uint8_t>(p)};
 }
 
 }  // namespace zembrola

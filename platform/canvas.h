@@ -38,8 +38,10 @@ class canvas {
   void plot(int x, int y);
 
   rgb at(int x, int y) const;
-  // Rows from the top, 4 bytes a pixel: red, green, blue, 255.
-  const std::uint8_t* rgbx() const { return pixels_.data(); }
+  // Rows from the top, one 32-bit word a pixel: 0xffRRGGBB. That is the
+  // layout of an X11 TrueColor window surface of depth 24 or 32 (SDL's
+  // XRGB8888 and ARGB8888), so showing a row is a plain copy.
+  const std::uint32_t* pixels() const { return pixels_.data(); }
 
   // Whether drawing may have changed row y since the last forgetchanges();
   // every row counts as changed at first.
@@ -47,10 +49,10 @@ class canvas {
   void forgetchanges() { changed_.fill(false); }
 
  private:
-  bool blendspan(std::uint8_t* p, int count) const;
+  bool blendspan(std::uint32_t* p, int count) const;
 
-  std::vector<std::uint8_t> pixels_;
-  std::uint8_t colour_[4] = {0, 0, 0, 255};
+  std::vector<std::uint32_t> pixels_;
+  std::uint32_t colour_ = 0xff000000u;
   int alpha256_ = 256;
 
   // A full-width translucent fill that left a row unchanged will leave it

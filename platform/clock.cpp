@@ -5,7 +5,7 @@
 
 namespace zembrola {
 
-std::uint32_t clock() {
+std::uint32_t millisecondclock() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   const auto ms = static_cast<std::uint64_t>(t.tv_sec) * 1000u +

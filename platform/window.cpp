@@ -1,21 +1,89 @@
 #include "platform/window.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/icon.h"
 
 namespace zembrola {
 
 namespace {
 
 constexpr int side = canvas::width;  // the drawing area is square
+static_assert(canvas::width == canvas::height);
+constexpr int rowbytes = side * 4;
+constexpr int iconsize = 128;
 
 [[noreturn]] void fail(const std::string& what) { throw windowerror(what + SDL_GetError()); }
+
+// Xlib calls this when the connection to the X server breaks, and ends the
+// process itself if it returns; one plain line beats Xlib's own text.
+int lostdisplay(Display*) {
+  std::fputs("zembrola: lost the connection to the display\n", stderr);
+  std::_Exit(1);
+}
+
+// Where the drawing area goes: centred on the display under the pointer,
+// which is the one the user is looking at, measured from that display's own
+// origin so that a window never straddles two monitors.
+SDL_Point centredposition() {
+  SDL_Point pointer{0, 0};
+  SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+  // Searched by hand rather than with SDL_GetPointDisplayIndex, which older
+  // SDL 2 releases lack; the first display serves when none holds the point.
+  int display = 0;
+  SDL_Rect bounds{};
+  for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds) == SDL_TRUE) {
+      display = d;
+      break;
+    }
+  }
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) fail("cannot read the display's size: ");
+  return {bounds.x + bounds.w / 2 - side / 2, bounds.y + bounds.h / 2 - side / 2};
+}
+
+// What the window manager is told before the window is shown: the class
+// that the desktop entry names, and that the drawing area itself, not its
+// frame, goes at the window's position (static gravity), so the frame and
+// caption grow outward from the centred drawing area whatever their size.
+void describewindow(SDL_Window* w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+
+  std::string appid = ZEMBROLA_APPID;
+  XClassHint classhint{appid.data(), appid.data()};
+  XSetClassHint(display, xwindow, &classhint);
+
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  XGetWMNormalHints(display, xwindow, hints, &supplied);
+  hints->flags |= PWinGravity;
+  hints->win_gravity = StaticGravity;
+  XSetWMNormalHints(display, xwindow, hints);
+  XFree(hints);
+}
+
+void seticon(SDL_Window* w) {
+  std::vector<std::uint32_t> pixels = drawicon(iconsize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconsize, iconsize, 32,
+                                                         iconsize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;  // the window works without one
+  SDL_SetWindowIcon(w, icon);
+  SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -23,6 +91,12 @@ window::window(const char* title) {
   // The window belongs on an X11 desktop; without one SDL would quietly fall
   // back to an offscreen driver and show the picture to no one.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The window surface as a plain X image (shared memory where the display
+  // is local) rather than a texture of a GL context: cheaper here, and it
+  // needs nothing of the display's GL, which may be indirect or missing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A click on the window while another has the focus acts at once.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
   }
@@ -33,73 +107,32 @@ window::window(const char* title) {
     throw windowerror(std::string("no visible display (video driver ") +
                       (driver ? driver : "none") + ")");
   }
+  XSetIOErrorHandler(lostdisplay);
 
   try {
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fail("cannot read the desktop size: ");
-
-    // Colour only: the picture is composed in memory. Drawn straight to the
-    // screen, with no back buffer, so a frame need only send the rows that
-    // changed; a swap would leave the next frame nothing to build on.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 0);
-
+    rects_.reserve(static_cast<std::size_t>(side / 2 + 1));  // runs of changed rows at most
+    const SDL_Point at = centredposition();
     // Not resizable, so the window system offers no sizing border and no
-    // maximise button; the position is that of the drawing area itself.
-    const int left = desktop.w / 2 - side / 2;
-    const int top = desktop.h / 2 - side / 2;
-    window_ = SDL_CreateWindow(title, left, top, side, side, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    // maximise button.
+    window_ = SDL_CreateWindow(title, at.x, at.y, side, side, SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) fail("");
-    // Under a window manager the frame is known only once the window is
-    // shown; placing it again puts the drawing area, not the frame, there.
-    SDL_SetWindowPosition(window_, left, top);
+    describewindow(window_);
+    seticon(window_);
+    SDL_ShowWindow(window_);
 
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) fail("cannot make the OpenGL context: ");
-
-    // Showing a frame is a flush of the front buffer: nothing waits for the
-    // vertical retrace.
-    glDrawBuffer(GL_FRONT);
-    glViewport(0, 0, side, side);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-
-    // The whole-window quad, x, y, s, t per corner. The picture's first row
-    // is the top one, GL's first row the bottom one, so t runs downward. Kept
-    // in a buffer, so no vertices are copied per frame.
-    static const GLfloat corners[] = {
-        -1.0f, -1.0f, 0.0f, 1.0f,  // bottom left
-        1.0f,  -1.0f, 1.0f, 1.0f,  // bottom right
-        1.0f,  1.0f,  1.0f, 0.0f,  // top right
-        -1.0f, 1.0f,  0.0f, 0.0f,  // top left
-    };
-    glGenBuffers(1, &quad_);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    constexpr GLsizei stride = 4 * sizeof(GLfloat);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, stride, nullptr);
-    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(2 * sizeof(GLfloat)));
-
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) fail("cannot get the window's surface: ");
+    const Uint32 format = surface_->format->format;
+    // Both keep red, green and blue where the canvas does; the top byte is
+    // ignored or opaque.
+    plaincopy_ = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (!plaincopy_ && SDL_ISPIXELFORMAT_FOURCC(format)) {
+      throw windowerror(std::string("the window's pixel format ") + SDL_GetPixelFormatName(format) +
+                        " cannot be drawn into");
+    }
     // Black until the first frame is shown.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFlush();
-    glEnable(GL_SCISSOR_TEST);
-    shown_.assign(static_cast<std::size_t>(side) * side * 4, 0);
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    if (SDL_UpdateWindowSurface(window_) != 0) fail("cannot show the window's surface: ");
   } catch (...) {
     release();
     throw;
@@ -109,20 +142,15 @@ window::window(const char* title) {
 window::~window() { release(); }
 
 void window::release() {
-  if (context_ != nullptr) {
-    if (quad_ != 0) glDeleteBuffers(1, &quad_);
-    if (texture_ != 0) glDeleteTextures(1, &texture_);
-    SDL_GL_DeleteContext(context_);
-    context_ = nullptr;
-  }
   if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
+    SDL_DestroyWindow(window_);  // and its surface
     window_ = nullptr;
+    surface_ = nullptr;
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void window::hidecursor() { SDL_ShowCursor(SDL_DISABLE); }
+void window::hidecursor() { hidecursor_ = true; }
 
 void window::pumpevents() {
   SDL_Event event;
@@ -151,7 +179,7 @@ void window::pumpevents() {
 pointersample window::pointer() {
   pumpevents();
   pointersample s;
-  s.now = clock();
+  s.now = millisecondclock();
   int x = 0;
   int y = 0;
   // While a button is held SDL captures the mouse, so positions outside the
@@ -163,40 +191,65 @@ pointersample window::pointer() {
   s.button2 = (buttons & SDL_BUTTON_RMASK) != 0 ? 1 : 0;
   s.button3 = (buttons & SDL_BUTTON_MMASK) != 0 ? 1 : 0;
   s.wheel = static_cast<std::int32_t>(wheel_);
+
+  // During a capture X shows the window's own cursor wherever the pointer
+  // is, so a blank cursor would blank the whole desktop: the cursor is blank
+  // only while the pointer is over the drawing area. Without a capture the
+  // window's cursor applies over the window alone anyway.
+  if (hidecursor_) {
+    const bool over = x >= 0 && x < side && y >= 0 && y < side;
+    if (over != cursorhidden_) {
+      SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+      cursorhidden_ = over;
+    }
+  }
   return s;
 }
 
+void window::copyrows(const canvas& picture, int first, int end) {
+  const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
+  auto* to = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(first) * static_cast<std::size_t>(surface_->pitch);
+  if (!plaincopy_) {
+    SDL_ConvertPixels(side, end - first, SDL_PIXELFORMAT_ARGB8888, from, rowbytes,
+                      surface_->format->format, to, surface_->pitch);
+    return;
+  }
+  if (surface_->pitch == rowbytes) {
+    std::memcpy(to, from, static_cast<std::size_t>(end - first) * rowbytes);
+    return;
+  }
+  for (int y = first; y < end; ++y, from += side, to += surface_->pitch) {
+    std::memcpy(to, from, rowbytes);
+  }
+}
+
 void window::present(canvas& picture) {
-  // The rows from the first to the last that changed. Most of the picture
-  // stays the same while the liquid rests, and sending rows is what costs.
-  // Rows that drawing did not touch are not even compared, which keeps the
-  // settled background out of the cache.
-  constexpr std::size_t row = static_cast<std::size_t>(side) * 4;
-  const std::uint8_t* now = picture.rgbx();
-  const auto same = [&](int y) {
-    if (!picture.rowchanged(y)) return true;
-    const std::size_t at = static_cast<std::size_t>(y) * row;
-    return std::memcmp(now + at, shown_.data() + at, row) == 0;
-  };
-  int first = 0;
-  int end = side;
-  if (!showall_) {
-    while (first < end && same(first)) ++first;
-    while (end > first && same(end - 1)) --end;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) fail("the window lost its surface: ");
+  if (surface != surface_) {
+    surface_ = surface;
+    showall_ = true;
+  }
+  // Runs of rows that drawing changed; most of the picture stays the same
+  // while the liquid rests, and sending rows is what costs.
+  rects_.clear();
+  for (int y = 0; y < side;) {
+    if (!showall_ && !picture.rowchanged(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < side && (showall_ || picture.rowchanged(y))) ++y;
+    copyrows(picture, first, y);
+    rects_.push_back({0, first, side, y - first});
   }
   showall_ = false;
   picture.forgetchanges();
-  if (first < end) {
-    const std::size_t from = static_cast<std::size_t>(first) * row;
-    const std::size_t bytes = static_cast<std::size_t>(end - first) * row;
-    std::memcpy(shown_.data() + from, now + from, bytes);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
-                    now + from);
-    // Picture rows count from the top, the window's GL rows from the bottom.
-    glScissor(0, side - end, side, end - first);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  // Called even with no row to send: every frame is one present, whatever
+  // it changed.
+  if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+    fail("cannot show the window's surface: ");
   }
-  glFlush();
 }
 
 bool window::closerequested() {

@@ -93,6 +93,20 @@ TEST(Canvas, PlotSetsOnePixelAndIgnoresOutside) {
   EXPECT_TRUE(picture(c, {{511, 0, 511, 0}, {0, 511, 0, 511}}, white, black));
 }
 
+// The window shows the pixels by copying them into an X11 surface of this
+// layout; a blended colour must keep it too.
+TEST(Canvas, PixelsAreOpaqueRedGreenBlueWords) {
+  canvas c;
+  c.setcolour(0x12, 0x34, 0x56);
+  c.plot(3, 0);
+  c.setalpha(0.5f);
+  c.setcolour(0xfe, 0x02, 0x80);
+  c.fillrect(0, 1, canvas::width, 1);
+  EXPECT_EQ(c.pixels()[3], 0xff123456u);
+  EXPECT_EQ(c.pixels()[canvas::width + 7], 0xff7f0140u);
+  EXPECT_EQ(c.at(7, 1), (rgb{0x7f, 0x01, 0x40}));
+}
+
 // --- overlay ---
 
 TEST(Overlay, HalvesTowardDarkRed) {

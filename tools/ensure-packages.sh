@@ -1,7 +1,14 @@
 # Sourced by run.sh and test.sh: installs whichever of the named Debian
 # packages are missing, through sudo when not root, and does nothing when all
-# are present.
+# are present. Where there is no dpkg/apt-get (another distribution) or no way
+# to become root, it names the packages and goes on: the build then stops with
+# CMake's own message if something is really missing.
 ensure_packages() {
+  if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "note: no dpkg/apt-get here, so nothing is installed. Needed (Debian names; install" \
+      "your distribution's equivalents): $*" >&2
+    return 0
+  fi
   local missing=()
   local package
   for package in "$@"; do
@@ -11,20 +18,26 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 
-  echo "Installing missing Debian packages: ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      echo "error: these packages are missing and sudo is not available: ${missing[*]}" >&2
-      echo "Install them as root: apt-get install ${missing[*]}" >&2
-      return 1
+      echo "note: these packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+      echo "      as root: apt-get install ${missing[*]}" >&2
+      return 0
     fi
     sudo=(sudo)
   fi
+  echo "Installing missing Debian packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # What building the program needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev)
+
+# What the tests need besides: a second compiler, the test and benchmark
+# libraries, a virtual X server with a window manager and the tools that
+# watch it, and the validators of the installed desktop files.
+test_packages=(clang libgtest-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
+  openbox wmctrl desktop-file-utils appstream)

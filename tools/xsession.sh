@@ -1,9 +1,11 @@
 # Sourced by the scripts that run the program on an X server of their own.
-# Gives them a scratch folder $work and the pids $xvfb_pid and $app_pid;
-# on exit both processes are ended and the folder is removed.
+# Gives them a scratch folder $work, the pids $xvfb_pid and $app_pid, and
+# starthelper for other clients (a window manager, a compositor); on exit
+# every one of them is ended and the folder is removed.
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+helper_pids=()
 
 # Asks a process to end, waits up to five seconds, then ends it for certain.
 stopprocess() {
@@ -18,8 +20,17 @@ stopprocess() {
   kill -KILL "$pid" 2>/dev/null
 }
 
+# Starts a client of the X server in the background, its output in
+# $work/NAME.log where NAME is the command's name.
+starthelper() {
+  "$@" >"$work/$(basename "$1").log" 2>&1 &
+  helper_pids+=($!)
+}
+
 cleanup() {
   stopprocess "$app_pid"
+  local pid
+  for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
   stopprocess "$xvfb_pid"
   wait 2>/dev/null
   rm -rf "$work"
@@ -28,9 +39,9 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # A virtual 1024 x 768 screen on a display number nobody uses, made the only
-# display the program can find.
+# display the program can find. Arguments go to Xvfb (for example +iglx).
 startxvfb() {
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$work/display" \
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 9>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do

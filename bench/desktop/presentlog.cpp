@@ -1,6 +1,6 @@
 // Preloaded into the desktop program by the benchmark: notes the time of
-// every glFlush, the call that shows a frame (the window draws straight to
-// the screen), in a file the benchmark reads.
+// every SDL_UpdateWindowSurfaceRects, the call that shows a frame (once per
+// frame, even when no row changed), in a file the benchmark reads.
 //
 // The file is mapped in memory, so recording a frame costs no system call and
 // nothing is lost when the program is stopped from outside. Layout: a 64-bit
@@ -19,12 +19,15 @@ namespace {
 
 constexpr std::size_t capacity = 60 * 60 * 60;  // an hour at 60 frames per second
 
-using flushfunction = void (*)();
-flushfunction realflush = nullptr;
+struct SDL_Window;
+struct SDL_Rect;
+using presentfunction = int (*)(SDL_Window*, const SDL_Rect*, int);
+presentfunction realpresent = nullptr;
+constexpr const char* presentname = "SDL_UpdateWindowSurfaceRects";
 std::uint64_t* record = nullptr;  // [0] count, then the readings
 
 __attribute__((constructor)) void openrecord() {
-  realflush = reinterpret_cast<flushfunction>(dlsym(RTLD_NEXT, "glFlush"));
+  realpresent = reinterpret_cast<presentfunction>(dlsym(RTLD_NEXT, presentname));
   const char* path = std::getenv("PRESENTLOG_FILE");
   if (path == nullptr) return;
   const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -39,11 +42,11 @@ __attribute__((constructor)) void openrecord() {
 
 }  // namespace
 
-extern "C" void glFlush() {
-  if (realflush == nullptr)
-    realflush = reinterpret_cast<flushfunction>(dlsym(RTLD_NEXT, "glFlush"));
-  realflush();
-  if (record == nullptr || record[0] >= capacity) return;
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  if (realpresent == nullptr)
+    realpresent = reinterpret_cast<presentfunction>(dlsym(RTLD_NEXT, presentname));
+  const int status = realpresent(window, rects, count);
+  if (record == nullptr || record[0] >= capacity) return status;
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   const std::uint64_t n = record[0];
@@ -51,4 +54,5 @@ extern "C" void glFlush() {
       static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
   std::atomic_thread_fence(std::memory_order_release);
   record[0] = n + 1;
+  return status;
 }

@@ -12,7 +12,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tools/pngfile.h"
 
 namespace {
 
@@ -50,68 +51,18 @@ int shiftof(unsigned long mask) {
   return s;
 }
 
-// Minimal PNG: stored (uncompressed) deflate blocks, so no zlib is needed.
-std::uint32_t crc32(const unsigned char* p, std::size_t n, std::uint32_t c = 0xffffffffu) {
-  for (std::size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-  }
-  return c;
-}
-
-void put32(std::vector<unsigned char>& v, std::uint32_t x) {
-  for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<unsigned char>(x >> s));
-}
-
-void chunk(std::FILE* f, const char* type, const std::vector<unsigned char>& data) {
-  std::vector<unsigned char> c;
-  put32(c, static_cast<std::uint32_t>(data.size()));
-  c.insert(c.end(), type, type + 4);
-  c.insert(c.end(), data.begin(), data.end());
-  put32(c, crc32(c.data() + 4, c.size() - 4) ^ 0xffffffffu);
-  std::fwrite(c.data(), 1, c.size(), f);
-}
-
 bool writepng(const char* path, const std::vector<rgb>& px) {
-  std::vector<unsigned char> raw;
-  for (int y = 0; y < side; ++y) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < side; ++x) {
-      const rgb c = px[static_cast<std::size_t>(y * side + x)];
-      raw.push_back(static_cast<unsigned char>(c.r));
-      raw.push_back(static_cast<unsigned char>(c.g));
-      raw.push_back(static_cast<unsigned char>(c.b));
-    }
+  std::vector<unsigned char> bytes;
+  bytes.reserve(px.size() * 3);
+  for (const rgb& c : px) {
+    bytes.push_back(static_cast<unsigned char>(c.r));
+    bytes.push_back(static_cast<unsigned char>(c.g));
+    bytes.push_back(static_cast<unsigned char>(c.b));
   }
-  std::vector<unsigned char> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char ch : raw) {
-    a = (a + ch) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  for (std::size_t at = 0; at < raw.size(); at += 65535) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<unsigned char>(n & 0xff));
-    z.push_back(static_cast<unsigned char>(n >> 8));
-    z.push_back(static_cast<unsigned char>(~n & 0xff));
-    z.push_back(static_cast<unsigned char>((~n >> 8) & 0xff));
-    z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
-  }
-  put32(z, (b << 16) | a);
-
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::fwrite(signature, 1, 8, f);
-  std::vector<unsigned char> header;
-  put32(header, side);
-  put32(header, side);
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-  chunk(f, "IHDR", header);
-  chunk(f, "IDAT", z);
-  chunk(f, "IEND", {});
-  return std::fclose(f) == 0;
+  std::string why;
+  if (zembrola::writepngfile(path, side, side, false, bytes.data(), why)) return true;
+  std::fprintf(stderr, "x11probe: %s: %s\n", path, why.c_str());
+  return false;
 }
 
 int cursor(Display* d) {
@@ -173,10 +124,7 @@ int picture(Display* d, Window w, const char* path) {
     }
   }
   XDestroyImage(image);
-  if (!writepng(path, px)) {
-    std::fprintf(stderr, "x11probe: cannot write %s\n", path);
-    return 2;
-  }
+  if (!writepng(path, px)) return 2;
 
   // Each cell is one flat 4 x 4 square; its inner pixel speaks for it.
   std::array<int, bands> litcells{}, brightcells{}, darkcells{};

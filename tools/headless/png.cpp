@@ -13,11 +13,11 @@ bool writepng(std::FILE* out, const canvas& picture, std::string& why) {
   // The canvas keeps a fourth byte per pixel that is always opaque; the file
   // has none.
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-  const std::uint8_t* src = picture.rgbx();
+  const std::uint32_t* src = picture.pixels();  // 0xffRRGGBB
   for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-    rgb[i * 3 + 0] = src[i * 4 + 0];
-    rgb[i * 3 + 1] = src[i * 4 + 1];
-    rgb[i * 3 + 2] = src[i * 4 + 2];
+    rgb[i * 3 + 0] = static_cast<unsigned char>(src[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<unsigned char>(src[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<unsigned char>(src[i]);
   }
   // The simplified API reports errors through its result instead of longjmp,
   // which would skip C++ destructors.

@@ -1,0 +1,17 @@
+// The program's icon: a small picture of the liquid as the window shows it,
+// a pool of lit cells under the dark red of the faded background, with a few
+// fading drops above. The window shows it and the install ships it, so both
+// come from this one drawing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zembrola {
+
+// A size x size picture, rows from the top, one word a pixel: 0xAARRGGBB.
+// The corners are rounded off and transparent. Integer arithmetic only, so
+// every build draws the same pixels.
+std::vector<std::uint32_t> drawicon(int size);
+
+}  // namespace zembrola
