@@ -46,8 +46,11 @@ std::uint64_t hashof(const world& w, const frameloop& loop, const canvas& pictur
     s.add(b.vel.x);
     s.add(b.vel.y);
   }
-  const std::uint8_t* px = picture.rgbx();
-  for (std::size_t i = 0, n = std::size_t{canvas::width} * canvas::height * 4; i < n; ++i) s.add(px[i]);
+  // Red, green, blue and the opaque 255 of every pixel, in that order.
+  const std::uint32_t* px = picture.pixels();
+  for (std::size_t i = 0, n = std::size_t{canvas::width} * canvas::height; i < n; ++i) {
+    for (const int shift : {16, 8, 0, 24}) s.add(static_cast<std::uint8_t>(px[i] >> shift));
+  }
   return s.h;
 }
 
