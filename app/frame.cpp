@@ -6,7 +6,7 @@
 
 namespace zembrola {
 
-void runframe(world& w, frameloop& loop, canvas& picture, const pointersample& sample,
+void runframe(world& w, loopstate& loop, canvas& picture, const pointersample& sample,
               densitymap* counted) {
   drawoverlay(picture);
   updatepointer(loop.pointer, sample);

@@ -12,7 +12,7 @@
 namespace zembrola {
 
 // The state that belongs to the frame loop and lives from frame to frame.
-struct frameloop {
+struct loopstate {
   vect2d anchor;  // the pull point, (0, 0) at the start
   densitymap densitygrid;
   pointerstate pointer;
@@ -21,7 +21,7 @@ struct frameloop {
 // Phases 1 to 6: overlay, pointer, pointer forces, particle update, density
 // map, marker. When `counted` is given it receives this frame's counts before
 // the density pass clears them.
-void runframe(world& w, frameloop& loop, canvas& picture, const pointersample& sample,
+void runframe(world& w, loopstate& loop, canvas& picture, const pointersample& sample,
               densitymap* counted = nullptr);
 
 }  // namespace zembrola

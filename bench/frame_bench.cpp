@@ -28,7 +28,7 @@ constexpr int heldframes = 120;
 
 struct state {
   world w;
-  frameloop loop;
+  loopstate loop;
   std::uint32_t now = 0;
 };
 

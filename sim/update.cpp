@@ -3,16 +3,16 @@
 namespace zembrola {
 
 namespace {
-constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
-constexpr double massscale = 3.0;
 constexpr double damping = 0.980000019073486328125;  // 0.98f
 constexpr double motionfactor = 1.0;
 constexpr int collisionsperupdate = 3;
 }  // namespace
 
 void updatebody(world& w, densitymap& densitygrid, bodyid id) {
-  body& b = w.bodies[static_cast<std::size_t>(id)];
-  b.lpos = b.pos.copy();
+  body* const bodies = w.bodies.begin();
+  body& b = bodies[id];
+  bodyrest& rest = w.bodies.restdata()[id];
+  rest.lpos = b.pos.copy();
   const rawcell before = cellindex(b.pos);
 
   b.pos.applyadd(b.vel.scale(motionfactor));
@@ -20,8 +20,7 @@ void updatebody(world& w, densitymap& densitygrid, bodyid id) {
   // Heavy particles bounce less. Each wall reverses only a velocity pointing
   // out of the world; positions are not corrected. The tests at 0 are
   // written negated so that a NaN passes them, as it fails those at 320.
-  const double q = b.mass / massscale;
-  const double k = wallrestitution / (q >= 1.0 ? q : 1.0);
+  const double k = rest.wallfactor;
   if (b.pos.x >= worldsize && b.vel.x > 0.0) b.vel.x = -b.vel.x * k;
   if (!(b.pos.x > 0.0) && !(b.vel.x >= 0.0)) b.vel.x = -b.vel.x * k;
   if (b.pos.y >= worldsize && b.vel.y > 0.0) b.vel.y = -b.vel.y * k;
@@ -32,9 +31,9 @@ void updatebody(world& w, densitymap& densitygrid, bodyid id) {
   // three overlaps are resolved.
   if (const bodylist* list = w.cellgrid.celllist(before.ix, before.iy)) {
     int resolved = 0;
-    for (bodyid f = list->head; f != nobody; f = w.bodies[static_cast<std::size_t>(f)].indexlink.next) {
+    for (bodyid f = list->head; f != nobody; f = bodies[f].indexlink.next) {
       if (f == id) continue;
-      body& other = w.bodies[static_cast<std::size_t>(f)];
+      body& other = bodies[f];
       if (b.overlaps(other)) {
         b.handlecollision(other);
         if (++resolved == collisionsperupdate) break;

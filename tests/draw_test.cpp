@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "tests/support/testsupport.h"
 
 namespace zembrola {
 namespace {
+
+using testsupport::pointerat;
 
 constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32min = std::numeric_limits<std::int32_t>::min();
@@ -274,13 +277,6 @@ int whitecount(const canvas& c) {
   return n;
 }
 
-pointerstate pointerat(std::int32_t x, std::int32_t y) {
-  pointerstate p;
-  p.ptrx = x;
-  p.ptry = y;
-  return p;
-}
-
 TEST(Marker, ShapeFollowsTheSignOfThePull) {
   struct markercase {
     float pull;
@@ -355,7 +351,7 @@ TEST(Marker, LiesOnTopOfTheDensityMap) {
 
 TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
   world w;
-  frameloop loop;
+  loopstate loop;
   canvas pic;
   runframe(w, loop, pic, pointersample{1000, 100, 50, 0, 0, 0, 0});
   EXPECT_EQ(pic.at(98, 50), white);

@@ -1,17 +1,17 @@
 #include "sim/update.h"
 
 #include "sim/densitymap.h"
-#include "sim/grid.h"
+#include "sim/cellindex.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "tests/support/testsupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,15 +19,14 @@
 namespace zembrola {
 namespace {
 
+using testsupport::samebits;
+using testsupport::total;
+
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // The single-precision constants of the step, widened.
 constexpr double restitution = 0.89999997615814208984375;
 constexpr double damping = 0.980000019073486328125;
-
-bool samebits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // The same bits (so +0 and -0 differ), or both NaN.
 bool sameval(double a, double b) { return samebits(a, b) || (std::isnan(a) && std::isnan(b)); }
@@ -37,29 +36,19 @@ bool samestate(const body& a, const body& b) {
          samebits(a.vel.y, b.vel.y);
 }
 
-std::int64_t total(const densitymap& d) {
-  return std::accumulate(d.counts.begin(), d.counts.end(), std::int64_t{0});
-}
-
 std::int32_t slotof(std::int32_t column, std::int32_t row) { return column * gridsize + row; }
 
 class Update : public testing::Test {
  protected:
   bodyid add(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
-    body& b = body::Create(w->bodies, mass, radius, x, y);
-    b.vel.set(vx, vy);
-    return b.link;
+    body::Create(w->bodies, mass, radius, x, y).vel.set(vx, vy);
+    return w->bodies.rest(w->bodies.size() - 1).link;
   }
   body& at(bodyid id) { return w->bodies[static_cast<std::size_t>(id)]; }
+  bodyrest& restof(bodyid id) { return w->bodies.rest(static_cast<std::size_t>(id)); }
 
   std::vector<bodyid> listed(std::int32_t ix, std::int32_t iy) const {
-    std::vector<bodyid> out;
-    const bodylist* list = w->cellgrid.celllist(ix, iy);
-    if (list == nullptr) return out;
-    for (bodyid f = list->head; f != nobody; f = w->bodies[static_cast<std::size_t>(f)].indexlink.next) {
-      out.push_back(f);
-    }
-    return out;
+    return testsupport::listed(w->cellgrid, w->bodies, ix, iy);
   }
 
   std::unique_ptr<world> w = std::make_unique<world>();
@@ -92,9 +81,10 @@ TEST_F(Update, LoneParticleExamplesAreExact) {
     EXPECT_EQ(b.pos.y, c.py) << c.what;
     EXPECT_EQ(b.vel.x, c.evx) << c.what;
     EXPECT_EQ(b.vel.y, c.evy) << c.what;
-    ASSERT_TRUE(b.lpos.has_value()) << c.what;
-    EXPECT_EQ(b.lpos->x, c.x) << c.what;
-    EXPECT_EQ(b.lpos->y, c.y) << c.what;
+    const bodyrest& rest = restof(id);
+    ASSERT_TRUE(rest.lpos.has_value()) << c.what;
+    EXPECT_EQ(rest.lpos->x, c.x) << c.what;
+    EXPECT_EQ(rest.lpos->y, c.y) << c.what;
     EXPECT_EQ((*density)(c.ix, c.iy), 1) << c.what;
     EXPECT_EQ(total(*density), 1) << c.what;
     EXPECT_EQ(listed(c.ix, c.iy), std::vector<bodyid>{id}) << c.what;
@@ -154,7 +144,7 @@ TEST_F(Update, ParticleBeyondTheRightWallStaysOutAndIsNotCounted) {
   EXPECT_EQ(at(id).pos.x, 325.0);
   EXPECT_EQ(at(id).vel.x, -(1.0) * (restitution / 1.0) * damping);
   EXPECT_EQ(listed(130, 40), std::vector<bodyid>{id});
-  EXPECT_EQ(at(id).indexlink.cell, slotof(2, 40));
+  EXPECT_EQ(restof(id).indexcell, slotof(2, 40));
   EXPECT_EQ(total(*density), 0);
 }
 
@@ -186,7 +176,7 @@ TEST_F(Update, CollisionWalkResolvesTheFirstThreeOverlapsInListOrder) {
     }
     for (bodyid id : order) w->cellgrid.filebody(w->bodies, id, cell.ix, cell.iy);
 
-    const std::vector<body> before = w->bodies;
+    const bodystore before = w->bodies;
     updatebody(*w, *density, bid);
 
     int resolved = 0;
@@ -304,7 +294,7 @@ TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
       ASSERT_TRUE(samestate(at(id), stepped->bodies[static_cast<std::size_t>(id)])) << id;
       if (ingrid(r.ix, r.iy)) ++inside;
       const gridcellpos g = gridcell(r.ix, r.iy);
-      EXPECT_EQ(at(id).indexlink.cell, slotof(g.column, g.row)) << id;
+      EXPECT_EQ(restof(id).indexcell, slotof(g.column, g.row)) << id;
     }
     for (std::int32_t column = 0; column < gridsize; ++column) {
       for (std::int32_t row = 0; row < gridsize; ++row) {
@@ -348,7 +338,7 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
       EXPECT_TRUE(std::isfinite(w->bodies[i + 1].pos.x)) << "frame " << frame;
     }
     EXPECT_TRUE(std::isnan(at(0).pos.x) && std::isnan(at(0).pos.y));
-    EXPECT_EQ(at(0).indexlink.cell, slotof(0, 0));
+    EXPECT_EQ(restof(0).indexcell, slotof(0, 0));
     EXPECT_EQ(density->counts, plaindensity->counts) << "frame " << frame;
   }
   EXPECT_EQ(listed(0, 0).front(), 0);

@@ -37,7 +37,7 @@ int run(const options& o) {
   outputfile dump(o.dump);
   std::optional<outputfile> png;
   if (o.png) png.emplace(o.png);
-  auto loop = std::make_unique<frameloop>();
+  auto loop = std::make_unique<loopstate>();
   auto counted = std::make_unique<densitymap>();
   auto picture = std::make_unique<canvas>();
 
@@ -59,7 +59,7 @@ int run(const options& o) {
       pointersample s;
       s.now = now;
       runframe(*w, *loop, *picture, s, countsof(i, o.frames));
-      now += pace.wait(now);
+      now += pace.nextsleep(now);
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "math/toint.h"
 #include "math/vect2d.h"
 
 namespace zembrola {
@@ -15,6 +16,8 @@ namespace zembrola {
 inline constexpr std::int32_t gridsize = 128;
 inline constexpr double cellsize = 2.5;
 inline constexpr double worldsize = 320.0;
+// On the picture a cell is a square of 4 x 4 pixels.
+inline constexpr std::int32_t cellpixels = 4;
 
 struct rawcell {
   std::int32_t ix;
@@ -25,13 +28,6 @@ struct gridcellpos {
   std::int32_t column;
   std::int32_t row;
 };
-
-// Truncation toward zero; NaN, or a value whose truncation does not fit in 32
-// bits, gives INT32_MIN.
-inline std::int32_t toint(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
 
 // The row is capped at 127 from above only; nothing else is bounded.
 inline rawcell cellindex(const vect2d& p) {
