@@ -34,7 +34,8 @@ int main() {
 
   for (;;) {
     const pointersample sample = desktop->pointer();
-    runframe(*w, *loop, *picture, sample);
+    simulateframe(*w, *loop, sample);
+    drawframe(*picture, *loop, w->pullstrength);
     sleepms(pace.nextsleep(zembrola::clock()));
     desktop->present(*picture);
     // Checked only after the frame is shown, so the frame in progress when

@@ -353,11 +353,13 @@ TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
   world w;
   loopstate loop;
   canvas pic;
-  runframe(w, loop, pic, pointersample{1000, 100, 50, 0, 0, 0, 0});
+  simulateframe(w, loop, pointersample{1000, 100, 50, 0, 0, 0, 0});
+  drawframe(pic, loop, w.pullstrength);
   EXPECT_EQ(pic.at(98, 50), white);
   EXPECT_EQ(pic.at(102, 50), white);
 
-  runframe(w, loop, pic, pointersample{1016, 100, 50, 0, 0, 1, 0});
+  simulateframe(w, loop, pointersample{1016, 100, 50, 0, 0, 1, 0});
+  drawframe(pic, loop, w.pullstrength);
   EXPECT_EQ(w.pullstrength, -30000.0f);
   EXPECT_EQ(pic.at(100, 48), white);
   EXPECT_EQ(pic.at(100, 52), white);
