@@ -1,56 +1,203 @@
 #include "sim/update.h"
 
+#include <array>
+
+#ifdef ZEMBROLA_CHECKGRID
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "sim/gridcheck.h"
+#endif
+
 namespace zembrola {
 
 namespace {
 constexpr double damping = 0.980000019073486328125;  // 0.98f
 constexpr double motionfactor = 1.0;
 constexpr int collisionsperupdate = 3;
-}  // namespace
 
-void updatebody(world& w, densitymap& densitygrid, bodyid id) {
-  body* const bodies = w.bodies.begin();
-  body& b = bodies[id];
-  bodyrest& rest = w.bodies.restdata()[id];
+// One particle's collision walk in progress.
+struct walk {
+  bodyid self = nobody;
+  bodyid next = nobody;  // the next listed particle to test; nobody once over
+  int resolved = 0;
+};
+
+// Everything before the collision walk: keep the old position, move, and
+// bounce off the walls. Heavy particles bounce less. Each wall reverses only
+// a velocity pointing out of the world; positions are not corrected. The
+// tests at 0 are written negated so that a NaN passes them, as it fails
+// those at 320.
+inline void moveandbounce(body& b, bodyrest& rest) {
   rest.lpos = b.pos.copy();
-  const rawcell before = cellindex(b.pos);
-
   b.pos.applyadd(b.vel.scale(motionfactor));
-
-  // Heavy particles bounce less. Each wall reverses only a velocity pointing
-  // out of the world; positions are not corrected. The tests at 0 are
-  // written negated so that a NaN passes them, as it fails those at 320.
   const double k = rest.wallfactor;
   if (b.pos.x >= worldsize && b.vel.x > 0.0) b.vel.x = -b.vel.x * k;
   if (!(b.pos.x > 0.0) && !(b.vel.x >= 0.0)) b.vel.x = -b.vel.x * k;
   if (b.pos.y >= worldsize && b.vel.y > 0.0) b.vel.y = -b.vel.y * k;
   if (!(b.pos.y > 0.0) && !(b.vel.y >= 0.0)) b.vel.y = -b.vel.y * k;
   if (b.pos.y > worldsize) b.pos.y = worldsize;
+}
 
-  // Only the cell of the position before the move is searched, and at most
-  // three overlaps are resolved.
-  if (const bodylist* list = w.cellgrid.celllist(before.ix, before.iy)) {
-    int resolved = 0;
-    for (bodyid f = list->head; f != nobody; f = bodies[f].indexlink.next) {
-      if (f == id) continue;
-      body& other = bodies[f];
-      if (b.overlaps(other)) {
-        b.handlecollision(other);
-        if (++resolved == collisionsperupdate) break;
-      }
-    }
+inline walk startwalk(const cellgrid& grid, bodyid self, std::int32_t slot) {
+  const bodylist* list = grid.listat(slot);
+  return {self, list ? list->head : nobody, 0};
+}
+
+// Tests one listed particle: the walk skips the particle itself and stops
+// after three resolved overlaps.
+inline void walkstep(body* bodies, walk& w) {
+  const bodyid f = w.next;
+  body& other = bodies[f];
+  w.next = other.indexlink.next;
+  if (f == w.self) return;
+  body& b = bodies[w.self];
+  if (b.overlaps(other)) {
+    b.handlecollision(other);
+    if (++w.resolved == collisionsperupdate) w.next = nobody;
   }
+}
 
+// Everything after the walk: damp, count and file at the new position.
+// Returns the slot the particle is filed in.
+inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
+  body& b = w.bodies[static_cast<std::size_t>(id)];
   b.vel.applyscale(damping);
-
   const rawcell after = cellindex(b.pos);
   countcell(densitygrid, after.ix, after.iy);
   w.cellgrid.filebody(w.bodies, id, after.ix, after.iy);
+  return w.bodies.rest(static_cast<std::size_t>(id)).indexcell;
 }
 
-void updatebodies(world& w, densitymap& densitygrid) {
+// Consecutive updates worked side by side. The walk is one long chain of
+// dependent loads, square roots and divisions; two independent chains in
+// flight keep the divider and the loads busy while the other waits.
+//
+// Why the result is the plain order's, bit for bit. Take updates a < b of
+// one group, each searching the list of slot s (the cell of its position
+// before its move) and filed in slot f now (or in no list). A particle is
+// in exactly one list, and an update reads or writes only itself, the
+// particles of the list it walks, and (when filing) the links of its old
+// and new lists. Require s_a != s_b, f_b != s_a and f_a != s_b. Then:
+//  - a never meets b: b is listed in f_b, not in the list a walks, and b's
+//    walk cannot reach a, listed in f_a. Neither moves a particle the other
+//    reads, since the lists they walk hold different particles; so neither
+//    sees the other's change before or after it, and b starts from the same
+//    position and velocity as in the plain order.
+//  - The lists: filing is done in the plain order after all walks. a's
+//    filing unlinks it from f_a, which b does not walk; it appends a to the
+//    list of its new slot, which b walks in the plain order if that slot is
+//    s_b. In that case the plain order's list is b's list followed by a, so
+//    once a is filed, b's walk goes on with a if it has not yet resolved
+//    three overlaps. With several earlier updates appended there, they come
+//    in the order they were filed.
+//  - The counts only add, so their order does not matter.
+// When the condition fails for any pair of the group, the first update runs
+// alone and the next group starts after it.
+constexpr int inflightcount = 2;
+
+bool independent(const std::array<std::int32_t, inflightcount>& searched,
+                 const std::array<std::int32_t, inflightcount>& filed) {
+  for (int a = 0; a < inflightcount; ++a) {
+    for (int b = a + 1; b < inflightcount; ++b) {
+      if (searched[a] == searched[b] || filed[b] == searched[a] || filed[a] == searched[b]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Updates `first` and the particles after it side by side; the caller has
+// checked that they are independent.
+void updatetogether(world& w, densitymap& densitygrid, bodyid first,
+                    const std::array<std::int32_t, inflightcount>& searched) {
+  body* const bodies = w.bodies.begin();
+  bodyrest* const rests = w.bodies.restdata();
+  std::array<walk, inflightcount> walks;
+  for (int k = 0; k < inflightcount; ++k) {
+    const bodyid id = first + k;
+    moveandbounce(bodies[id], rests[id]);
+    walks[k] = startwalk(w.cellgrid, id, searched[k]);
+  }
+
+  // In lockstep while every walk goes on, then each to its end.
+  for (;;) {
+    bool all = true;
+    for (const walk& wk : walks) all = all && wk.next != nobody;
+    if (!all) break;
+    for (walk& wk : walks) walkstep(bodies, wk);
+  }
+  for (walk& wk : walks) {
+    while (wk.next != nobody) walkstep(bodies, wk);
+  }
+
+  std::array<std::int32_t, inflightcount> filedin;
+  for (int k = 0; k < inflightcount; ++k) {
+    walk& wk = walks[k];
+    body& b = bodies[wk.self];
+    for (int e = 0; e < k && wk.resolved < collisionsperupdate; ++e) {
+      if (filedin[e] != searched[k]) continue;
+      body& other = bodies[walks[e].self];
+      if (b.overlaps(other)) {
+        b.handlecollision(other);
+        ++wk.resolved;
+      }
+    }
+    filedin[k] = settle(w, densitygrid, wk.self);
+  }
+}
+
+}  // namespace
+
+void updatebody(world& w, densitymap& densitygrid, bodyid id) {
+  body* const bodies = w.bodies.begin();
+  body& b = bodies[id];
+  // Only the cell of the position before the move is searched.
+  const rawcell before = cellindex(b.pos);
+  moveandbounce(b, w.bodies.restdata()[id]);
+  walk wk = startwalk(w.cellgrid, id, cellgrid::slotof(before.ix, before.iy));
+  while (wk.next != nobody) walkstep(bodies, wk);
+  settle(w, densitygrid, id);
+}
+
+std::int32_t updatebodies(world& w, densitymap& densitygrid) {
+#ifdef ZEMBROLA_CHECKGRID
+  const auto countsbefore = std::make_unique<densitymap>(densitygrid);
+#endif
   const bodyid n = static_cast<bodyid>(w.bodies.size());
-  for (bodyid id = 0; id < n; ++id) updatebody(w, densitygrid, id);
+  const body* const bodies = w.bodies.begin();
+  const bodyrest* const rests = w.bodies.restdata();
+  bodyid id = 0;
+  std::int32_t together = 0;
+  while (id + inflightcount <= n) {
+    std::array<std::int32_t, inflightcount> searched;
+    std::array<std::int32_t, inflightcount> filed;
+    for (int k = 0; k < inflightcount; ++k) {
+      const rawcell c = cellindex(bodies[id + k].pos);
+      searched[k] = cellgrid::slotof(c.ix, c.iy);
+      filed[k] = rests[id + k].indexcell;
+    }
+    if (independent(searched, filed)) {
+      updatetogether(w, densitygrid, id, searched);
+      id += inflightcount;
+      together += inflightcount;
+    } else {
+      updatebody(w, densitygrid, id);
+      ++id;
+    }
+  }
+  for (; id < n; ++id) updatebody(w, densitygrid, id);
+#ifdef ZEMBROLA_CHECKGRID
+  const std::string fault = gridfault(w, *countsbefore, densitygrid);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "zembrola: the grid is broken after the particle update: %s\n", fault.c_str());
+    std::abort();
+  }
+#endif
+  return together;
 }
 
 }  // namespace zembrola

@@ -1,5 +1,9 @@
 #include "sim/update.h"
 
+#include "app/startup.h"
+#include "input/pointerforces.h"
+#include "platform/random.h"
+
 #include "sim/densitymap.h"
 #include "sim/cellindex.h"
 #include "sim/world.h"
@@ -343,6 +347,57 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
   }
   EXPECT_EQ(listed(0, 0).front(), 0);
   EXPECT_GT(total(*density), 0);
+}
+
+// The pass works independent consecutive updates side by side. On a long
+// run of the start-up scene, stirred by every kind of pointer force until the
+// particles crowd into a ball, it must stay the plain order's, bit for bit,
+// with the same lists and counts, while both ways of updating are used.
+TEST(UpdateSideBySide, LongStirredRunIsThePlainOrderBitForBit) {
+  seededrandom random(20261216);
+  const std::unique_ptr<world> together = makeworld(random, 4000);
+  const auto plain = std::make_unique<world>(*together);
+  auto togethercounts = std::make_unique<densitymap>();
+  auto plaincounts = std::make_unique<densitymap>();
+  vect2d anchor;
+  vect2d plainanchor;
+  std::int64_t sidebyside = 0;
+  std::int64_t alone = 0;
+
+  for (int frame = 0; frame < 400; ++frame) {
+    // Settle, pull with gravity (left), without (right), push after a middle
+    // click, then let go; the pointer circles while a button is held.
+    pointerstate p = testsupport::pointerat(256 + (frame % 40) * 4, 300 - (frame % 25) * 6);
+    const int phase = frame / 80;
+    p.ptrdown1 = phase == 1 || phase == 3;
+    p.ptrdown2 = phase == 2;
+    p.ptrhit1 = frame == 80 || frame == 240;
+    p.ptrhit2 = frame == 160;
+    p.ptrhit3 = frame == 239;
+    applypointerforces(*together, anchor, p);
+    applypointerforces(*plain, plainanchor, p);
+
+    const std::int32_t n = updatebodies(*together, *togethercounts);
+    for (bodyid id = 0; id < static_cast<bodyid>(plain->bodies.size()); ++id) {
+      updatebody(*plain, *plaincounts, id);
+    }
+    sidebyside += n;
+    alone += static_cast<std::int64_t>(plain->bodies.size()) - n;
+
+    for (std::size_t i = 0; i < plain->bodies.size(); ++i) {
+      const body& a = together->bodies[i];
+      const body& b = plain->bodies[i];
+      ASSERT_TRUE(samestate(a, b)) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(a.indexlink.prev, b.indexlink.prev) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(a.indexlink.next, b.indexlink.next) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(together->bodies.rest(i).indexcell, plain->bodies.rest(i).indexcell);
+    }
+    ASSERT_EQ(togethercounts->counts, plaincounts->counts) << "frame " << frame;
+    *togethercounts = densitymap{};
+    *plaincounts = densitymap{};
+  }
+  EXPECT_GT(sidebyside, 0);
+  EXPECT_GT(alone, 0);
 }
 
 }  // namespace
