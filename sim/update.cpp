@@ -124,10 +124,12 @@ void updatetogether(world& w, densitymap& densitygrid, bodyid first,
   }
 
   // In lockstep while every walk goes on, then each to its end.
-  for (;;) {
+  const auto allwalking = [&walks] {
     bool all = true;
-    for (const walk& wk : walks) all = all && wk.next != nobody;
-    if (!all) break;
+    for (const walk& wk : walks) all &= wk.next != nobody;
+    return all;
+  };
+  while (allwalking()) {
     for (walk& wk : walks) walkstep(bodies, wk);
   }
   for (walk& wk : walks) {

@@ -111,6 +111,17 @@ TEST(GridGridcell, MirrorsColumnsAndWrapsRows) {
     EXPECT_EQ(g.column, c.column) << c.ix;
     EXPECT_EQ(g.row, c.row) << c.iy;
   }
+  // The folding as written with remainders, over a sweep and both ends.
+  const auto check = [](std::int32_t i) {
+    const std::int32_t rem = i % 128;
+    const gridcellpos g = gridcell(i, i);
+    return g.column == (rem < 0 ? -rem : rem) && g.row == (rem + 128) % 128;
+  };
+  for (std::int32_t i = -70000; i <= 70000; ++i) ASSERT_TRUE(check(i)) << i;
+  for (std::int32_t i = 0; i < 300; ++i) {
+    ASSERT_TRUE(check(imin + i)) << i;
+    ASSERT_TRUE(check(imax - i)) << i;
+  }
 }
 
 TEST(GridCountcell, CountsOnlyIndicesInsideTheGrid) {
