@@ -60,11 +60,14 @@ struct alignas(64) body {
   // settles it without the square root whenever it lies clearly to one side
   // of the squared sum (by 2^-40, far more than the rounding of the squares
   // and the root can move it), which keeps the root off the walk's critical
-  // path for all but the near-touching pairs.
+  // path for all but the near-touching pairs. That needs a sum whose square
+  // keeps its precision: not tiny, negative or NaN. A sum so large that its
+  // square is infinite still decides right: every finite distance is then
+  // shorter, and an infinite or NaN one falls through to the root.
   bool overlaps(const body& other) const {
     const double q = pos.distsq(other.pos);
     const double s = radius + other.radius;
-    if (s > 1e-100 && s < 1e100) {
+    if (s > 1e-100) {
       const double s2 = s * s;
       if (q < s2 * (1.0 - 0x1p-40)) return true;
       if (q > s2 * (1.0 + 0x1p-40)) return false;

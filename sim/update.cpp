@@ -1,7 +1,5 @@
 #include "sim/update.h"
 
-#include <array>
-
 #ifdef ZEMBROLA_CHECKGRID
 #include <cstdio>
 #include <cstdlib>
@@ -71,85 +69,57 @@ inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
   return w.bodies.rest(static_cast<std::size_t>(id)).indexcell;
 }
 
-// Consecutive updates worked side by side. The walk is one long chain of
-// dependent loads, square roots and divisions; two independent chains in
-// flight keep the divider and the loads busy while the other waits.
+// Two consecutive updates worked side by side. The walk is one long chain
+// of dependent loads, square roots and divisions; two independent chains in
+// lockstep keep the loads and the divider busy while the other one waits.
 //
-// Why the result is the plain order's, bit for bit. Take updates a < b of
-// one group, each searching the list of slot s (the cell of its position
-// before its move) and filed in slot f now (or in no list). A particle is
-// in exactly one list, and an update reads or writes only itself, the
-// particles of the list it walks, and (when filing) the links of its old
-// and new lists. Require s_a != s_b, f_b != s_a and f_a != s_b. Then:
+// Why the result is the plain order's, bit for bit. Take the updates of a
+// and then b, each searching the list of slot s (the cell of its position
+// before its move) and filed in slot f now (or in no list). A particle is in
+// exactly one list, and an update reads or writes only itself, the particles
+// of the list it walks, and (when filing) the links of its old and new
+// lists. Require s_a != s_b, f_b != s_a and f_a != s_b. Then:
 //  - a never meets b: b is listed in f_b, not in the list a walks, and b's
 //    walk cannot reach a, listed in f_a. Neither moves a particle the other
 //    reads, since the lists they walk hold different particles; so neither
-//    sees the other's change before or after it, and b starts from the same
-//    position and velocity as in the plain order.
-//  - The lists: filing is done in the plain order after all walks. a's
-//    filing unlinks it from f_a, which b does not walk; it appends a to the
-//    list of its new slot, which b walks in the plain order if that slot is
-//    s_b. In that case the plain order's list is b's list followed by a, so
-//    once a is filed, b's walk goes on with a if it has not yet resolved
-//    three overlaps. With several earlier updates appended there, they come
-//    in the order they were filed.
+//    sees the other's changes, and b starts from the same position and
+//    velocity as in the plain order.
+//  - The lists: a is filed before b, as in the plain order, and both after
+//    the walks. a's filing unlinks it from f_a, which b does not walk, and
+//    appends it to the list of its new slot. If that slot is s_b, the plain
+//    order's walk of b meets a at the end of its list; so once a is filed,
+//    b's walk goes on with a, unless it has already resolved three overlaps.
 //  - The counts only add, so their order does not matter.
-// When the condition fails for any pair of the group, the first update runs
-// alone and the next group starts after it.
-constexpr int inflightcount = 2;
-
-bool independent(const std::array<std::int32_t, inflightcount>& searched,
-                 const std::array<std::int32_t, inflightcount>& filed) {
-  for (int a = 0; a < inflightcount; ++a) {
-    for (int b = a + 1; b < inflightcount; ++b) {
-      if (searched[a] == searched[b] || filed[b] == searched[a] || filed[a] == searched[b]) {
-        return false;
-      }
-    }
-  }
-  return true;
+// When the condition fails, a runs alone and b pairs with the next one.
+bool independent(std::int32_t searcheda, std::int32_t fileda, std::int32_t searchedb,
+                 std::int32_t filedb) {
+  return searcheda != searchedb && filedb != searcheda && fileda != searchedb;
 }
 
-// Updates `first` and the particles after it side by side; the caller has
-// checked that they are independent.
-void updatetogether(world& w, densitymap& densitygrid, bodyid first,
-                    const std::array<std::int32_t, inflightcount>& searched) {
+// Updates a and the particle after it side by side; the caller has checked
+// that they are independent.
+void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t searcheda,
+                std::int32_t searchedb) {
   body* const bodies = w.bodies.begin();
   bodyrest* const rests = w.bodies.restdata();
-  std::array<walk, inflightcount> walks;
-  for (int k = 0; k < inflightcount; ++k) {
-    const bodyid id = first + k;
-    moveandbounce(bodies[id], rests[id]);
-    walks[k] = startwalk(w.cellgrid, id, searched[k]);
-  }
+  const bodyid b = a + 1;
+  moveandbounce(bodies[a], rests[a]);
+  moveandbounce(bodies[b], rests[b]);
+  walk wa = startwalk(w.cellgrid, a, searcheda);
+  walk wb = startwalk(w.cellgrid, b, searchedb);
 
-  // In lockstep while every walk goes on, then each to its end.
-  const auto allwalking = [&walks] {
-    bool all = true;
-    for (const walk& wk : walks) all &= wk.next != nobody;
-    return all;
-  };
-  while (allwalking()) {
-    for (walk& wk : walks) walkstep(bodies, wk);
+  while (wa.next != nobody && wb.next != nobody) {
+    walkstep(bodies, wa);
+    walkstep(bodies, wb);
   }
-  for (walk& wk : walks) {
-    while (wk.next != nobody) walkstep(bodies, wk);
-  }
+  while (wa.next != nobody) walkstep(bodies, wa);
+  while (wb.next != nobody) walkstep(bodies, wb);
 
-  std::array<std::int32_t, inflightcount> filedin;
-  for (int k = 0; k < inflightcount; ++k) {
-    walk& wk = walks[k];
-    body& b = bodies[wk.self];
-    for (int e = 0; e < k && wk.resolved < collisionsperupdate; ++e) {
-      if (filedin[e] != searched[k]) continue;
-      body& other = bodies[walks[e].self];
-      if (b.overlaps(other)) {
-        b.handlecollision(other);
-        ++wk.resolved;
-      }
-    }
-    filedin[k] = settle(w, densitygrid, wk.self);
+  if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
+    wb.next = a;
+    walkstep(bodies, wb);
   }
+  settle(w, densitygrid, b);
 }
 
 }  // namespace
@@ -174,24 +144,21 @@ std::int32_t updatebodies(world& w, densitymap& densitygrid) {
   const bodyrest* const rests = w.bodies.restdata();
   bodyid id = 0;
   std::int32_t together = 0;
-  while (id + inflightcount <= n) {
-    std::array<std::int32_t, inflightcount> searched;
-    std::array<std::int32_t, inflightcount> filed;
-    for (int k = 0; k < inflightcount; ++k) {
-      const rawcell c = cellindex(bodies[id + k].pos);
-      searched[k] = cellgrid::slotof(c.ix, c.iy);
-      filed[k] = rests[id + k].indexcell;
-    }
-    if (independent(searched, filed)) {
-      updatetogether(w, densitygrid, id, searched);
-      id += inflightcount;
-      together += inflightcount;
+  while (id + 1 < n) {
+    const rawcell ca = cellindex(bodies[id].pos);
+    const rawcell cb = cellindex(bodies[id + 1].pos);
+    const std::int32_t searcheda = cellgrid::slotof(ca.ix, ca.iy);
+    const std::int32_t searchedb = cellgrid::slotof(cb.ix, cb.iy);
+    if (independent(searcheda, rests[id].indexcell, searchedb, rests[id + 1].indexcell)) {
+      updatepair(w, densitygrid, id, searcheda, searchedb);
+      id += 2;
+      together += 2;
     } else {
       updatebody(w, densitygrid, id);
       ++id;
     }
   }
-  for (; id < n; ++id) updatebody(w, densitygrid, id);
+  if (id < n) updatebody(w, densitygrid, id);
 #ifdef ZEMBROLA_CHECKGRID
   const std::string fault = gridfault(w, *countsbefore, densitygrid);
   if (!fault.empty()) {

@@ -143,6 +143,12 @@ TEST(BodyOverlaps, TouchingIsNotOverlappingAndNanIs) {
       {1.0, nan, 0.0, 2.0, 3.0, 0.0, true},  // a NaN distance counts as overlapping
       {1.0, 0.0, 0.0, 2.0, 100.0, nan, true},
       {1.0, inf, 0.0, 2.0, 0.0, 0.0, false},
+      // Radius sums whose square would mislead: negative, tiny, huge.
+      {-5.0, 0.0, 0.0, 1.0, 1.0, 0.0, false},
+      {1e-200, 0.0, 0.0, 1e-200, 1e-150, 0.0, false},
+      {1e-200, 0.0, 0.0, 1e-200, 1e-201, 0.0, true},
+      {1e200, 0.0, 0.0, 1e200, 1e150, 0.0, true},
+      {1e200, 0.0, 0.0, 1.0, inf, 0.0, false},
   };
   for (const Case& c : cases) {
     const body a = make(1.0, c.ra, c.ax, c.ay);
