@@ -42,6 +42,7 @@ set title "Settled frame: simulation time per particle"
 set xlabel "particles"
 set ylabel "ns per particle per frame"
 set logscale x 2
+set xrange [1400:180000]
 set xtics ("2k" 2000, "8k" 8000, "32k" 32000, "128k" 128000)
 set yrange [0:*]
 set grid
