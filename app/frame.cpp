@@ -6,15 +6,16 @@
 
 namespace zembrola {
 
-void runframe(world& w, frameloop& loop, canvas& picture, const pointersample& sample,
-              densitymap* counted) {
-  drawoverlay(picture);
+void simulateframe(world& w, loopstate& loop, const pointersample& sample) {
   updatepointer(loop.pointer, sample);
   applypointerforces(w, loop.anchor, loop.pointer);
   updatebodies(w, loop.densitygrid);
-  if (counted) *counted = loop.densitygrid;
+}
+
+void drawframe(canvas& picture, loopstate& loop, float pullstrength) {
+  drawoverlay(picture);
   drawdensity(picture, loop.densitygrid);
-  drawmarker(picture, loop.pointer, w.pullstrength);
+  drawmarker(picture, loop.pointer, pullstrength);
 }
 
 }  // namespace zembrola

@@ -1,5 +1,6 @@
-// The drawing and simulation phases of one frame, shared by the desktop
-// program and the headless driver so both draw exactly the same picture.
+// One frame, in two halves: the simulation, then the drawing. The desktop
+// program, the headless driver and the benchmarks all run a frame as these
+// two calls, so they all compute and draw exactly the same thing.
 #pragma once
 
 #include "input/pointer.h"
@@ -12,16 +13,19 @@
 namespace zembrola {
 
 // The state that belongs to the frame loop and lives from frame to frame.
-struct frameloop {
+struct loopstate {
   vect2d anchor;  // the pull point, (0, 0) at the start
   densitymap densitygrid;
   pointerstate pointer;
 };
 
-// Phases 1 to 6: overlay, pointer, pointer forces, particle update, density
-// map, marker. When `counted` is given it receives this frame's counts before
-// the density pass clears them.
-void runframe(world& w, frameloop& loop, canvas& picture, const pointersample& sample,
-              densitymap* counted = nullptr);
+// Pointer, pointer forces, particle update. Leaves this frame's counts in
+// `loop.densitygrid` for the drawing half, which consumes them.
+void simulateframe(world& w, loopstate& loop, const pointersample& sample);
+
+// Overlay, density map (which sets the counts back to 0), marker. The
+// overlay is the first phase of a frame, but it only dims the picture, which
+// the simulation never reads, so drawing it here gives the same picture.
+void drawframe(canvas& picture, loopstate& loop, float pullstrength);
 
 }  // namespace zembrola

@@ -28,14 +28,15 @@ int main() try {
 
   // The particles are made while the window is already up and black.
   const std::unique_ptr<world> w = makeworld(random);
-  const auto loop = std::make_unique<frameloop>();
+  const auto loop = std::make_unique<loopstate>();
   const auto picture = std::make_unique<canvas>();
   desktop->hidecursor();
 
   for (;;) {
     const pointersample sample = desktop->pointer();
-    runframe(*w, *loop, *picture, sample);
-    sleepms(pace.wait(millisecondclock()));
+    simulateframe(*w, *loop, sample);
+    drawframe(*picture, *loop, w->pullstrength);
+    sleepms(pace.nextsleep(millisecondclock()));
     desktop->present(*picture);
     // Checked only after the frame is shown, so the frame in progress when
     // the close was asked for is always completed.

@@ -15,7 +15,7 @@ class pacer {
 
   // Advances to the next due time and returns how many milliseconds to sleep
   // before showing the frame, given the clock reading now; 0 when late.
-  std::uint32_t wait(std::uint32_t now) {
+  std::uint32_t nextsleep(std::uint32_t now) {
     due_ += period;
     carry_ += remainder;
     if (carry_ >= rate) {

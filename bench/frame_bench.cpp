@@ -1,16 +1,15 @@
 // The cost of one frame for the 8000-particle start-up scene, in the settled
-// pool and while the left button pulls, with the heap allocations per frame.
+// pool and while the left button pulls, with the heap allocations per frame,
+// and how the settled frame grows with the number of particles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "app/frame.h"
 #include "app/startup.h"
-#include "input/pointerforces.h"
 #include "platform/random.h"
-#include "render/draw.h"
-#include "sim/update.h"
 
 std::uint64_t heapallocations();  // allocations.cpp
 
@@ -28,18 +27,9 @@ constexpr int heldframes = 120;
 
 struct state {
   world w;
-  frameloop loop;
+  loopstate loop;
   std::uint32_t now = 0;
 };
-
-// The simulation phases of a frame: pointer, forces, particle update, and
-// the reset of the counts that the density pass would do while drawing.
-void simframe(state& s, const pointersample& sample) {
-  updatepointer(s.loop.pointer, sample);
-  applypointerforces(s.w, s.loop.anchor, s.loop.pointer);
-  updatebodies(s.w, s.loop.densitygrid);
-  s.loop.densitygrid.counts.fill(0);
-}
 
 pointersample at(state& s, std::int32_t x, std::int32_t y, std::int32_t left) {
   pointersample p;
@@ -51,15 +41,24 @@ pointersample at(state& s, std::int32_t x, std::int32_t y, std::int32_t left) {
   return p;
 }
 
-// Made once: 600 idle frames from the start-up scene.
-const state& settled() {
-  static const std::unique_ptr<state> pool = [] {
-    auto s = std::make_unique<state>();
+// The simulation half of a frame; the counts it leaves are dropped, as the
+// drawing half would after drawing them.
+void simulate(state& s, const pointersample& sample) {
+  simulateframe(s.w, s.loop, sample);
+  s.loop.densitygrid = densitymap{};
+}
+
+// Made once per particle count: the start-up scene of that many particles
+// after 600 idle frames.
+const state& settled(int particles) {
+  static std::map<int, std::unique_ptr<state>> pools;
+  std::unique_ptr<state>& pool = pools[particles];
+  if (!pool) {
+    pool = std::make_unique<state>();
     seededrandom random(seed);
-    s->w = std::move(*makeworld(random));
-    for (int i = 0; i < settleframes; ++i) simframe(*s, at(*s, 0, 0, 0));
-    return s;
-  }();
+    pool->w = std::move(*makeworld(random, particles));
+    for (int i = 0; i < settleframes; ++i) simulate(*pool, at(*pool, 0, 0, 0));
+  }
   return *pool;
 }
 
@@ -75,24 +74,32 @@ void report(benchmark::State& st, std::size_t particles, std::uint64_t allocatio
 
 // Idle frames on the settled pool: it stays settled, so re-running frames on
 // the same world measures the same state every time.
-void BM_settledframe(benchmark::State& st) {
-  auto s = std::make_unique<state>(settled());
+void settledsimulation(benchmark::State& st, int particles) {
+  auto s = std::make_unique<state>(settled(particles));
   const std::uint64_t before = heapallocations();
   for (auto _ : st) {
-    simframe(*s, at(*s, 0, 0, 0));
+    simulate(*s, at(*s, 0, 0, 0));
     benchmark::ClobberMemory();
   }
   report(st, s->w.bodies.size(), heapallocations() - before);
 }
+
+void BM_settledframe(benchmark::State& st) { settledsimulation(st, particlecount); }
 BENCHMARK(BM_settledframe)->Unit(benchmark::kMicrosecond);
+
+// The same for start-up scenes of other sizes in the same world: more
+// particles make denser cells and a larger working set. particle_update is
+// the time per particle.
+void BM_settledscale(benchmark::State& st) { settledsimulation(st, static_cast<int>(st.range(0))); }
+BENCHMARK(BM_settledscale)->Arg(2000)->Arg(8000)->Arg(32000)->Arg(128000)->Unit(benchmark::kMicrosecond);
 
 // The left button pressed in the middle of the pool and held still. Holding
 // it for ever would end in one tight ball, so each drag lasts `heldframes`
 // frames and then starts over from the state right after the press; the
 // restore is not timed.
 void BM_heldframe(benchmark::State& st) {
-  auto s = std::make_unique<state>(settled());
-  simframe(*s, at(*s, poolx, pooly, 1));  // the press frame
+  auto s = std::make_unique<state>(settled(particlecount));
+  simulate(*s, at(*s, poolx, pooly, 1));  // the press frame
   const auto pressed = std::make_unique<state>(*s);
   int held = 0;
   const std::uint64_t before = heapallocations();
@@ -103,7 +110,7 @@ void BM_heldframe(benchmark::State& st) {
       held = 0;
       st.ResumeTiming();
     }
-    simframe(*s, at(*s, poolx, pooly, 1));
+    simulate(*s, at(*s, poolx, pooly, 1));
     ++held;
     benchmark::ClobberMemory();
   }
@@ -111,22 +118,17 @@ void BM_heldframe(benchmark::State& st) {
 }
 BENCHMARK(BM_heldframe)->Unit(benchmark::kMicrosecond);
 
-// The drawing phases alone, on the counts of a settled frame: the overlay,
-// the density map and the marker. Each frame starts from a copy of the
-// counts, since drawing clears them.
+// The drawing half alone, on the counts of a settled frame. Each frame
+// starts from a copy of the counts, since drawing consumes them.
 void BM_drawframe(benchmark::State& st) {
-  auto s = std::make_unique<state>(settled());
-  updatepointer(s->loop.pointer, at(*s, 0, 0, 0));
-  applypointerforces(s->w, s->loop.anchor, s->loop.pointer);
-  updatebodies(s->w, s->loop.densitygrid);
+  auto s = std::make_unique<state>(settled(particlecount));
+  simulateframe(s->w, s->loop, at(*s, 0, 0, 0));
   const auto counts = std::make_unique<densitymap>(s->loop.densitygrid);
   auto picture = std::make_unique<canvas>();
   const std::uint64_t before = heapallocations();
   for (auto _ : st) {
     s->loop.densitygrid = *counts;
-    drawoverlay(*picture);
-    drawdensity(*picture, s->loop.densitygrid);
-    drawmarker(*picture, s->loop.pointer, s->w.pullstrength);
+    drawframe(*picture, s->loop, s->w.pullstrength);
     benchmark::ClobberMemory();
   }
   report(st, 0, heapallocations() - before);  // no particle is touched
@@ -136,11 +138,12 @@ BENCHMARK(BM_drawframe)->Unit(benchmark::kMicrosecond);
 // The whole frame as the desktop program runs it, drawing included (but not
 // showing it), on the settled pool.
 void BM_runframe(benchmark::State& st) {
-  auto s = std::make_unique<state>(settled());
+  auto s = std::make_unique<state>(settled(particlecount));
   auto picture = std::make_unique<canvas>();
   const std::uint64_t before = heapallocations();
   for (auto _ : st) {
-    runframe(s->w, s->loop, *picture, at(*s, 0, 0, 0));
+    simulateframe(s->w, s->loop, at(*s, 0, 0, 0));
+    drawframe(*picture, s->loop, s->w.pullstrength);
     benchmark::ClobberMemory();
   }
   report(st, s->w.bodies.size(), heapallocations() - before);

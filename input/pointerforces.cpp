@@ -1,17 +1,18 @@
 #include "input/pointerforces.h"
 
+#include "sim/cellindex.h"
+
 namespace zembrola {
 
 namespace {
 constexpr double anchorfollow = 0.25;
 constexpr double pullfactor = 0.100000001490116119384765625;  // 0.1f
-constexpr std::int32_t pixelspercell = 4;
 }  // namespace
 
 vect2d pointertarget(const pointerstate& p) {
   // The quotient times 2.5 is exact in double for every 32-bit position.
-  return vect2d::Create(static_cast<double>(p.ptrx / pixelspercell) * cellsize,
-                        static_cast<double>(p.ptry / pixelspercell) * cellsize);
+  return vect2d::Create(static_cast<double>(p.ptrx / cellpixels) * cellsize,
+                        static_cast<double>(p.ptry / cellpixels) * cellsize);
 }
 
 void applypointerforces(world& w, vect2d& anchor, const pointerstate& p) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "sim/cellindex.h"
+
 namespace zembrola {
 
-namespace {
-constexpr int cellpixels = 4;
-}  // namespace
+// The density map covers the picture exactly, one square per cell.
+static_assert(canvas::width == gridsize * cellpixels && canvas::height == gridsize * cellpixels);
 
 void drawoverlay(canvas& c) {
   c.setalpha(0.5f);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "math/vect2d.h"
 
@@ -17,53 +16,58 @@ using bodyid = std::int32_t;
 inline constexpr bodyid nobody = -1;
 inline constexpr std::int32_t nocell = -1;
 
+class bodystore;
+
 // Single-precision literals of the collision response, widened to double.
 inline constexpr double impulsefactor = -2.2000000476837158203125;
 inline constexpr double impulsescale = 0.100000001490116119384765625;
 
-// A particle's node in the list of the grid cell it is filed in. The node
-// lives in the particle itself, so filing never allocates; `cell` is
-// `nocell` while the particle is in no list.
+// A particle's node in the list of the grid cell it is filed in: its
+// neighbours there. Which list that is, is kept with the particle's cold
+// fields (`bodyrest::indexcell`), since only filing needs it.
 struct celllink {
-  std::int32_t cell = nocell;
   bodyid prev = nobody;
   bodyid next = nobody;
 };
 
-// The fields a neighbour's collision test reads come first, and a particle
-// fills one cache line: the collision walk jumps between particles that lie
-// far apart in `bodies`.
+// What the collision walk and the pull loop read, in one cache line: the
+// walk jumps between particles that lie far apart in `bodies`, so each
+// neighbour it tests costs one line, and the lines of 8000 particles fit the
+// cache where twice as many would not. Everything else a particle has is in
+// its `bodyrest`.
 struct alignas(64) body {
   vect2d pos;
   vect2d vel;
   double radius = 0.0;
   double imass = 0.0;  // 1 / mass, the particle's weight in a collision
-  celllink indexlink;
-  bodyid link = nobody;  // this particle's place in `bodies`
   double mass = 0.0;
-  double diameter = 0.0;  // kept for completeness; nothing reads it
-  double r2 = 0.0;        // likewise
-  std::optional<vect2d> lpos;  // pos at the start of the latest update
-  std::int32_t sleep = 0;
+  celllink indexlink;
 
   // Makes a particle and appends it to `bodies`. The reference is only good
   // until `bodies` next grows.
-  static body& Create(std::vector<body>& bodies, double mass, double radius, double x, double y);
+  static body& Create(bodystore& bodies, double mass, double radius, double x, double y);
 
-  void setradius(double r);
-  void setmass(double m);
-  void setpos(double x, double y);
+  // Mass and inverse mass only: a particle in `bodies` is given its mass
+  // through `bodystore::setmass`, which also derives its wall factor.
+  void setmass(double m) {
+    mass = m;
+    imass = 1.0 / m;
+  }
+  void setpos(double x, double y) { pos.set(x, y); }
 
   // Touching discs do not overlap; a NaN distance does. The answer is that of
   // comparing the rounded distance with the radius sum; the squared distance
   // settles it without the square root whenever it lies clearly to one side
   // of the squared sum (by 2^-40, far more than the rounding of the squares
   // and the root can move it), which keeps the root off the walk's critical
-  // path for all but the near-touching pairs.
+  // path for all but the near-touching pairs. That needs a sum whose square
+  // keeps its precision: not tiny, negative or NaN. A sum so large that its
+  // square is infinite still decides right: every finite distance is then
+  // shorter, and an infinite or NaN one falls through to the root.
   bool overlaps(const body& other) const {
     const double q = pos.distsq(other.pos);
     const double s = radius + other.radius;
-    if (s > 1e-100 && s < 1e100) {
+    if (s > 1e-100) {
       const double s2 = s * s;
       if (q < s2 * (1.0 - 0x1p-40)) return true;
       if (q > s2 * (1.0 + 0x1p-40)) return false;
@@ -78,6 +82,31 @@ struct alignas(64) body {
   // `pullstrength`: both move toward each other (away, for a negative weight).
   static void applygravity(body& b, vect2d& point, double strength, float pullstrength);
 };
+static_assert(sizeof(body) == 64);
+
+// The fields of a particle that the collision walk of another particle never
+// reads: written and read only in the particle's own update, or by nothing.
+struct bodyrest {
+  double diameter = 0.0;    // radius + radius; nothing reads it
+  double r2 = 0.0;          // radius * radius; likewise
+  double wallfactor = 0.89999997615814208984375;  // the wall bounce for the mass (0 here)
+  std::optional<vect2d> lpos;  // pos at the start of the latest update
+  std::int32_t sleep = 0;
+  bodyid link = nobody;  // this particle's place in `bodies`
+  // The grid slot whose list holds `indexlink`, or `nocell` before the first
+  // filing, and the raw indices it was filed under then.
+  std::int32_t indexcell = nocell;
+  std::int32_t filedix = 0;
+  std::int32_t filediy = 0;
+};
+
+// Wall bounce: 0.9f weakened for particles heavier than 3.
+inline double wallfactorfor(double mass) {
+  constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
+  constexpr double massscale = 3.0;
+  const double q = mass / massscale;
+  return wallrestitution / (q >= 1.0 ? q : 1.0);
+}
 
 // Either value, bit for bit, without a branch.
 inline double pick(bool first, double a, double b) {

@@ -8,10 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
-#include "sim/body.h"
-#include "sim/grid.h"
+#include "sim/bodystore.h"
+#include "sim/cellindex.h"
 
 namespace zembrola {
 
@@ -20,30 +19,71 @@ struct bodylist {
   bodyid tail = nobody;
 };
 
-class spatialgrid {
+class cellgrid {
  public:
+  // Where the list of the cell that the raw indices fold to is kept.
+  static std::int32_t slotof(std::int32_t ix, std::int32_t iy) {
+    const gridcellpos g = gridcell(ix, iy);
+    return g.column * gridsize + g.row;
+  }
+
   // The list of the cell that the raw indices fold to; null when no particle
   // has ever been filed there.
-  const bodylist* celllist(std::int32_t ix, std::int32_t iy) const {
-    const gridcellpos g = gridcell(ix, iy);
-    const std::optional<bodylist>& list = lists_[slot(g.column, g.row)];
+  const bodylist* celllist(std::int32_t ix, std::int32_t iy) const { return listat(slotof(ix, iy)); }
+  const bodylist* listat(std::int32_t slot) const {
+    const std::optional<bodylist>& list = lists_[static_cast<std::size_t>(slot)];
     return list ? &*list : nullptr;
   }
 
   // Moves particle `id` to the end of the list of the cell that the raw
   // indices fold to, making that list on first use. Lists once made stay.
-  void filebody(std::span<body> bodies, bodyid id, std::int32_t ix, std::int32_t iy);
+  // Defined below, so that the update loop can inline it.
+  void filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy);
 
   bool haslist(std::int32_t column, std::int32_t row) const {
-    return lists_[slot(column, row)].has_value();
+    return lists_[static_cast<std::size_t>(column * gridsize + row)].has_value();
   }
 
  private:
-  static std::size_t slot(std::int32_t column, std::int32_t row) {
-    return static_cast<std::size_t>(column * gridsize + row);
-  }
-
   std::array<std::optional<bodylist>, gridsize * gridsize> lists_{};
 };
+
+inline void cellgrid::filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy) {
+  const auto at = [&bodies](bodyid b) -> body& { return bodies[static_cast<std::size_t>(b)]; };
+  celllink& node = at(id).indexlink;
+  bodyrest& rest = bodies.rest(static_cast<std::size_t>(id));
+
+  // Unlink from the current list, even when the cell stays the same: each
+  // filing moves the particle to the end of its cell's list.
+  if (rest.indexcell != nocell) {
+    bodylist& old = *lists_[static_cast<std::size_t>(rest.indexcell)];
+    if (node.prev != nobody) {
+      at(node.prev).indexlink.next = node.next;
+    } else {
+      old.head = node.next;
+    }
+    if (node.next != nobody) {
+      at(node.next).indexlink.prev = node.prev;
+    } else {
+      old.tail = node.prev;
+    }
+  }
+
+  const std::int32_t slot = slotof(ix, iy);
+  std::optional<bodylist>& list = lists_[static_cast<std::size_t>(slot)];
+  if (!list) list.emplace();
+
+  rest.indexcell = slot;
+  rest.filedix = ix;
+  rest.filediy = iy;
+  node.prev = list->tail;
+  node.next = nobody;
+  if (list->tail != nobody) {
+    at(list->tail).indexlink.next = id;
+  } else {
+    list->head = id;
+  }
+  list->tail = id;
+}
 
 }  // namespace zembrola

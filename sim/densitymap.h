@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/grid.h"
+#include "sim/cellindex.h"
 
 namespace zembrola {
 

@@ -1,57 +1,172 @@
 #include "sim/update.h"
 
+#ifdef ZEMBROLA_CHECKGRID
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "sim/gridcheck.h"
+#endif
+
 namespace zembrola {
 
 namespace {
-constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
-constexpr double massscale = 3.0;
 constexpr double damping = 0.980000019073486328125;  // 0.98f
 constexpr double motionfactor = 1.0;
 constexpr int collisionsperupdate = 3;
-}  // namespace
 
-void updatebody(world& w, densitymap& densitygrid, bodyid id) {
-  body& b = w.bodies[static_cast<std::size_t>(id)];
-  b.lpos = b.pos.copy();
-  const rawcell before = cellindex(b.pos);
+// One particle's collision walk in progress.
+struct walk {
+  bodyid self = nobody;
+  bodyid next = nobody;  // the next listed particle to test; nobody once over
+  int resolved = 0;
+};
 
+// Everything before the collision walk: keep the old position, move, and
+// bounce off the walls. Heavy particles bounce less. Each wall reverses only
+// a velocity pointing out of the world; positions are not corrected. The
+// tests at 0 are written negated so that a NaN passes them, as it fails
+// those at 320.
+inline void moveandbounce(body& b, bodyrest& rest) {
+  rest.lpos = b.pos.copy();
   b.pos.applyadd(b.vel.scale(motionfactor));
-
-  // Heavy particles bounce less. Each wall reverses only a velocity pointing
-  // out of the world; positions are not corrected. The tests at 0 are
-  // written negated so that a NaN passes them, as it fails those at 320.
-  const double q = b.mass / massscale;
-  const double k = wallrestitution / (q >= 1.0 ? q : 1.0);
+  const double k = rest.wallfactor;
   if (b.pos.x >= worldsize && b.vel.x > 0.0) b.vel.x = -b.vel.x * k;
   if (!(b.pos.x > 0.0) && !(b.vel.x >= 0.0)) b.vel.x = -b.vel.x * k;
   if (b.pos.y >= worldsize && b.vel.y > 0.0) b.vel.y = -b.vel.y * k;
   if (!(b.pos.y > 0.0) && !(b.vel.y >= 0.0)) b.vel.y = -b.vel.y * k;
   if (b.pos.y > worldsize) b.pos.y = worldsize;
+}
 
-  // Only the cell of the position before the move is searched, and at most
-  // three overlaps are resolved.
-  if (const bodylist* list = w.cellgrid.celllist(before.ix, before.iy)) {
-    int resolved = 0;
-    for (bodyid f = list->head; f != nobody; f = w.bodies[static_cast<std::size_t>(f)].indexlink.next) {
-      if (f == id) continue;
-      body& other = w.bodies[static_cast<std::size_t>(f)];
-      if (b.overlaps(other)) {
-        b.handlecollision(other);
-        if (++resolved == collisionsperupdate) break;
-      }
-    }
+inline walk startwalk(const cellgrid& grid, bodyid self, std::int32_t slot) {
+  const bodylist* list = grid.listat(slot);
+  return {self, list ? list->head : nobody, 0};
+}
+
+// Tests one listed particle: the walk skips the particle itself and stops
+// after three resolved overlaps.
+inline void walkstep(body* bodies, walk& w) {
+  const bodyid f = w.next;
+  body& other = bodies[f];
+  w.next = other.indexlink.next;
+  if (f == w.self) return;
+  body& b = bodies[w.self];
+  if (b.overlaps(other)) {
+    b.handlecollision(other);
+    if (++w.resolved == collisionsperupdate) w.next = nobody;
   }
+}
 
+// Everything after the walk: damp, count and file at the new position.
+// Returns the slot the particle is filed in.
+inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
+  body& b = w.bodies[static_cast<std::size_t>(id)];
   b.vel.applyscale(damping);
-
   const rawcell after = cellindex(b.pos);
   countcell(densitygrid, after.ix, after.iy);
   w.cellgrid.filebody(w.bodies, id, after.ix, after.iy);
+  return w.bodies.rest(static_cast<std::size_t>(id)).indexcell;
 }
 
-void updatebodies(world& w, densitymap& densitygrid) {
+// Two consecutive updates worked side by side. The walk is one long chain
+// of dependent loads, square roots and divisions; two independent chains in
+// lockstep keep the loads and the divider busy while the other one waits.
+//
+// Why the result is the plain order's, bit for bit. Take the updates of a
+// and then b, each searching the list of slot s (the cell of its position
+// before its move) and filed in slot f now (or in no list). A particle is in
+// exactly one list, and an update reads or writes only itself, the particles
+// of the list it walks, and (when filing) the links of its old and new
+// lists. Require s_a != s_b, f_b != s_a and f_a != s_b. Then:
+//  - a never meets b: b is listed in f_b, not in the list a walks, and b's
+//    walk cannot reach a, listed in f_a. Neither moves a particle the other
+//    reads, since the lists they walk hold different particles; so neither
+//    sees the other's changes, and b starts from the same position and
+//    velocity as in the plain order.
+//  - The lists: a is filed before b, as in the plain order, and both after
+//    the walks. a's filing unlinks it from f_a, which b does not walk, and
+//    appends it to the list of its new slot. If that slot is s_b, the plain
+//    order's walk of b meets a at the end of its list; so once a is filed,
+//    b's walk goes on with a, unless it has already resolved three overlaps.
+//  - The counts only add, so their order does not matter.
+// When the condition fails, a runs alone and b pairs with the next one.
+bool independent(std::int32_t searcheda, std::int32_t fileda, std::int32_t searchedb,
+                 std::int32_t filedb) {
+  return searcheda != searchedb && filedb != searcheda && fileda != searchedb;
+}
+
+// Updates a and the particle after it side by side; the caller has checked
+// that they are independent.
+void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t searcheda,
+                std::int32_t searchedb) {
+  body* const bodies = w.bodies.begin();
+  bodyrest* const rests = w.bodies.restdata();
+  const bodyid b = a + 1;
+  moveandbounce(bodies[a], rests[a]);
+  moveandbounce(bodies[b], rests[b]);
+  walk wa = startwalk(w.cellgrid, a, searcheda);
+  walk wb = startwalk(w.cellgrid, b, searchedb);
+
+  while (wa.next != nobody && wb.next != nobody) {
+    walkstep(bodies, wa);
+    walkstep(bodies, wb);
+  }
+  while (wa.next != nobody) walkstep(bodies, wa);
+  while (wb.next != nobody) walkstep(bodies, wb);
+
+  if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
+    wb.next = a;
+    walkstep(bodies, wb);
+  }
+  settle(w, densitygrid, b);
+}
+
+}  // namespace
+
+void updatebody(world& w, densitymap& densitygrid, bodyid id) {
+  body* const bodies = w.bodies.begin();
+  body& b = bodies[id];
+  // Only the cell of the position before the move is searched.
+  const rawcell before = cellindex(b.pos);
+  moveandbounce(b, w.bodies.restdata()[id]);
+  walk wk = startwalk(w.cellgrid, id, cellgrid::slotof(before.ix, before.iy));
+  while (wk.next != nobody) walkstep(bodies, wk);
+  settle(w, densitygrid, id);
+}
+
+std::int32_t updatebodies(world& w, densitymap& densitygrid) {
+#ifdef ZEMBROLA_CHECKGRID
+  const auto countsbefore = std::make_unique<densitymap>(densitygrid);
+#endif
   const bodyid n = static_cast<bodyid>(w.bodies.size());
-  for (bodyid id = 0; id < n; ++id) updatebody(w, densitygrid, id);
+  const body* const bodies = w.bodies.begin();
+  const bodyrest* const rests = w.bodies.restdata();
+  bodyid id = 0;
+  std::int32_t together = 0;
+  while (id + 1 < n) {
+    const rawcell ca = cellindex(bodies[id].pos);
+    const rawcell cb = cellindex(bodies[id + 1].pos);
+    const std::int32_t searcheda = cellgrid::slotof(ca.ix, ca.iy);
+    const std::int32_t searchedb = cellgrid::slotof(cb.ix, cb.iy);
+    if (independent(searcheda, rests[id].indexcell, searchedb, rests[id + 1].indexcell)) {
+      updatepair(w, densitygrid, id, searcheda, searchedb);
+      id += 2;
+      together += 2;
+    } else {
+      updatebody(w, densitygrid, id);
+      ++id;
+    }
+  }
+  if (id < n) updatebody(w, densitygrid, id);
+#ifdef ZEMBROLA_CHECKGRID
+  const std::string fault = gridfault(w, *countsbefore, densitygrid);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "zembrola: the grid is broken after the particle update: %s\n", fault.c_str());
+    std::abort();
+  }
+#endif
+  return together;
 }
 
 }  // namespace zembrola

@@ -2,13 +2,18 @@
 // with the particles filed in the same cell, damp, count and refile.
 #pragma once
 
+#include <cstdint>
+
 #include "sim/body.h"
 #include "sim/densitymap.h"
 #include "sim/world.h"
 
 namespace zembrola {
 
+// The whole update of one particle, on its own.
 void updatebody(world& w, densitymap& densitygrid, bodyid id);
-void updatebodies(world& w, densitymap& densitygrid);
+// Updates every particle in the order of `bodies`. Returns how many of them
+// were updated side by side with their neighbours in that order.
+std::int32_t updatebodies(world& w, densitymap& densitygrid);
 
 }  // namespace zembrola

@@ -2,17 +2,15 @@
 // make a fresh world.
 #pragma once
 
-#include <vector>
-
 #include "math/vect2d.h"
-#include "sim/body.h"
+#include "sim/bodystore.h"
 #include "sim/cellgrid.h"
 
 namespace zembrola {
 
 struct world {
-  std::vector<body> bodies;  // creation order is update order
-  spatialgrid cellgrid;
+  bodystore bodies;  // creation order is update order
+  zembrola::cellgrid cellgrid;
   vect2d gravity = vect2d::Create(0.0, 1.0);
   float pullstrength = 30000.0f;  // negated by a middle click
 };

@@ -1,6 +1,10 @@
 #include "sim/body.h"
 
+#include "sim/bodystore.h"
+
 #include <gtest/gtest.h>
+
+#include "tests/support/testsupport.h"
 
 #include <bit>
 #include <cmath>
@@ -20,25 +24,20 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double impulsefactor = -2.2000000476837158203125;
 constexpr double impulsescale = 0.100000001490116119384765625;
 
-bool samebits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+using testsupport::samebits;
 
-// Bit-for-bit equality of every field, so that a NaN or a -0 that crept in
-// is caught too.
+// Bit-for-bit equality of every field the physics can reach, so that a NaN
+// or a -0 that crept in is caught too.
 testing::AssertionResult identical(const body& a, const body& b) {
-  const double fa[] = {a.mass, a.imass, a.radius, a.diameter, a.r2, a.vel.x, a.vel.y, a.pos.x, a.pos.y};
-  const double fb[] = {b.mass, b.imass, b.radius, b.diameter, b.r2, b.vel.x, b.vel.y, b.pos.x, b.pos.y};
-  const char* names[] = {"mass", "imass", "radius", "diameter", "r2", "vel.x", "vel.y", "pos.x", "pos.y"};
-  for (int i = 0; i < 9; ++i) {
+  const double fa[] = {a.mass, a.imass, a.radius, a.vel.x, a.vel.y, a.pos.x, a.pos.y};
+  const double fb[] = {b.mass, b.imass, b.radius, b.vel.x, b.vel.y, b.pos.x, b.pos.y};
+  const char* names[] = {"mass", "imass", "radius", "vel.x", "vel.y", "pos.x", "pos.y"};
+  for (int i = 0; i < 7; ++i) {
     if (!samebits(fa[i], fb[i])) {
       return testing::AssertionFailure() << names[i] << ": " << fa[i] << " vs " << fb[i];
     }
   }
-  if (a.lpos.has_value() != b.lpos.has_value()) return testing::AssertionFailure() << "lpos";
-  if (a.sleep != b.sleep || a.link != b.link) return testing::AssertionFailure() << "sleep/link";
-  if (a.indexlink.cell != b.indexlink.cell || a.indexlink.prev != b.indexlink.prev ||
-      a.indexlink.next != b.indexlink.next) {
+  if (a.indexlink.prev != b.indexlink.prev || a.indexlink.next != b.indexlink.next) {
     return testing::AssertionFailure() << "indexlink";
   }
   return testing::AssertionSuccess();
@@ -47,48 +46,52 @@ testing::AssertionResult identical(const body& a, const body& b) {
 body make(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
   body b;
   b.setmass(mass);
-  b.setradius(radius);
+  b.radius = radius;
   b.setpos(x, y);
   b.vel.set(vx, vy);
   return b;
 }
 
 TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
-  std::vector<body> bodies;
+  bodystore bodies;
   body::Create(bodies, 4.0, 2.5, 1.0, 2.0);
   const body& b = body::Create(bodies, 10.0, 3.0, 50.0, 60.0);
+  const bodyrest& rest = bodies.rest(1);
 
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(&b, &bodies.back());
-  EXPECT_EQ(b.link, 1);
-  EXPECT_EQ(bodies[0].link, 0);
+  EXPECT_EQ(rest.link, 1);
+  EXPECT_EQ(bodies.rest(0).link, 0);
   EXPECT_EQ(bodies[0].pos.x, 1.0);  // the earlier particle keeps its place
 
   EXPECT_EQ(b.mass, 10.0);
   EXPECT_EQ(b.imass, 1.0 / 10.0);
   EXPECT_EQ(b.radius, 3.0);
-  EXPECT_EQ(b.diameter, 6.0);
-  EXPECT_EQ(b.r2, 9.0);
+  EXPECT_EQ(rest.diameter, 6.0);
+  EXPECT_EQ(rest.r2, 9.0);
   EXPECT_EQ(b.pos.x, 50.0);
   EXPECT_EQ(b.pos.y, 60.0);
   EXPECT_TRUE(samebits(b.vel.x, 0.0));
   EXPECT_TRUE(samebits(b.vel.y, 0.0));
-  EXPECT_FALSE(b.lpos.has_value());
-  EXPECT_EQ(b.sleep, 0);
-  EXPECT_EQ(b.indexlink.cell, nocell);
+  EXPECT_FALSE(rest.lpos.has_value());
+  EXPECT_EQ(rest.sleep, 0);
+  EXPECT_EQ(rest.indexcell, nocell);
   EXPECT_EQ(b.indexlink.prev, nobody);
   EXPECT_EQ(b.indexlink.next, nobody);
 }
 
 TEST(BodyCreate, PlainConstructionIsAllZeroAndUnlisted) {
   const body b;
+  const bodyrest rest;
   EXPECT_TRUE(samebits(b.mass, 0.0) && samebits(b.imass, 0.0) && samebits(b.radius, 0.0));
-  EXPECT_TRUE(samebits(b.diameter, 0.0) && samebits(b.r2, 0.0) && b.sleep == 0);
+  EXPECT_TRUE(samebits(rest.diameter, 0.0) && samebits(rest.r2, 0.0) && rest.sleep == 0);
   EXPECT_TRUE(samebits(b.vel.x, 0.0) && samebits(b.vel.y, 0.0));
   EXPECT_TRUE(samebits(b.pos.x, 0.0) && samebits(b.pos.y, 0.0));
-  EXPECT_EQ(b.link, nobody);
-  EXPECT_EQ(b.indexlink.cell, nocell);
-  EXPECT_FALSE(b.lpos.has_value());
+  EXPECT_EQ(rest.link, nobody);
+  EXPECT_EQ(rest.indexcell, nocell);
+  EXPECT_EQ(b.indexlink.prev, nobody);
+  EXPECT_EQ(b.indexlink.next, nobody);
+  EXPECT_FALSE(rest.lpos.has_value());
 }
 
 TEST(BodySetters, MassAndRadiusDeriveTheirFields) {
@@ -97,23 +100,31 @@ TEST(BodySetters, MassAndRadiusDeriveTheirFields) {
     double imass;
     double diameter;
     double r2;
+    double wallfactor;  // 0.9f / max(1, mass / 3), fixed when the mass is set
   };
+  constexpr double restitution = 0.89999997615814208984375;
   const Case cases[] = {
-      {10.0, 1.0 / 10.0, 10.0 + 10.0, 10.0 * 10.0},
-      {3.0, 1.0 / 3.0, 3.0 + 3.0, 3.0 * 3.0},
-      {2.25, 1.0 / 2.25, 2.25 + 2.25, 2.25 * 2.25},
-      {0.0, inf, 0.0, 0.0},  // a zero mass weighs infinitely in a collision
+      {10.0, 1.0 / 10.0, 10.0 + 10.0, 10.0 * 10.0, restitution / (10.0 / 3.0)},
+      {3.0, 1.0 / 3.0, 3.0 + 3.0, 3.0 * 3.0, restitution},
+      {2.25, 1.0 / 2.25, 2.25 + 2.25, 2.25 * 2.25, restitution},
+      {28.0, 1.0 / 28.0, 28.0 + 28.0, 28.0 * 28.0, restitution / (28.0 / 3.0)},
+      {0.0, inf, 0.0, 0.0, restitution},  // a zero mass weighs infinitely in a collision
   };
   for (const Case& c : cases) {
-    body b;
-    b.setmass(c.value);
-    b.setradius(c.value);
+    bodystore bodies;
+    const bodyid id = bodies.append();
+    bodies.setmass(id, c.value);
+    bodies.setradius(id, c.value);
+    const body& b = bodies[0];
     EXPECT_EQ(b.mass, c.value);
     EXPECT_EQ(b.imass, c.imass) << c.value;
     EXPECT_EQ(b.radius, c.value);
-    EXPECT_EQ(b.diameter, c.diameter);
-    EXPECT_EQ(b.r2, c.r2);
+    EXPECT_EQ(bodies.rest(0).diameter, c.diameter);
+    EXPECT_EQ(bodies.rest(0).r2, c.r2);
+    EXPECT_TRUE(samebits(bodies.rest(0).wallfactor, c.wallfactor)) << c.value;
   }
+  // A particle that never had its mass set bounces as one of mass 0 does.
+  EXPECT_TRUE(samebits(bodyrest{}.wallfactor, restitution));
 }
 
 TEST(BodyOverlaps, TouchingIsNotOverlappingAndNanIs) {
@@ -132,6 +143,12 @@ TEST(BodyOverlaps, TouchingIsNotOverlappingAndNanIs) {
       {1.0, nan, 0.0, 2.0, 3.0, 0.0, true},  // a NaN distance counts as overlapping
       {1.0, 0.0, 0.0, 2.0, 100.0, nan, true},
       {1.0, inf, 0.0, 2.0, 0.0, 0.0, false},
+      // Radius sums whose square would mislead: negative, tiny, huge.
+      {-5.0, 0.0, 0.0, 1.0, 1.0, 0.0, false},
+      {1e-200, 0.0, 0.0, 1e-200, 1e-150, 0.0, false},
+      {1e-200, 0.0, 0.0, 1e-200, 1e-201, 0.0, true},
+      {1e200, 0.0, 0.0, 1e200, 1e150, 0.0, true},
+      {1e200, 0.0, 0.0, 1.0, inf, 0.0, false},
   };
   for (const Case& c : cases) {
     const body a = make(1.0, c.ra, c.ax, c.ay);

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "tests/support/testsupport.h"
 
 namespace zembrola {
 namespace {
+
+using testsupport::pointerat;
 
 constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32min = std::numeric_limits<std::int32_t>::min();
@@ -288,13 +291,6 @@ int whitecount(const canvas& c) {
   return n;
 }
 
-pointerstate pointerat(std::int32_t x, std::int32_t y) {
-  pointerstate p;
-  p.ptrx = x;
-  p.ptry = y;
-  return p;
-}
-
 TEST(Marker, ShapeFollowsTheSignOfThePull) {
   struct markercase {
     float pull;
@@ -369,13 +365,15 @@ TEST(Marker, LiesOnTopOfTheDensityMap) {
 
 TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
   world w;
-  frameloop loop;
+  loopstate loop;
   canvas pic;
-  runframe(w, loop, pic, pointersample{1000, 100, 50, 0, 0, 0, 0});
+  simulateframe(w, loop, pointersample{1000, 100, 50, 0, 0, 0, 0});
+  drawframe(pic, loop, w.pullstrength);
   EXPECT_EQ(pic.at(98, 50), white);
   EXPECT_EQ(pic.at(102, 50), white);
 
-  runframe(w, loop, pic, pointersample{1016, 100, 50, 0, 0, 1, 0});
+  simulateframe(w, loop, pointersample{1016, 100, 50, 0, 0, 1, 0});
+  drawframe(pic, loop, w.pullstrength);
   EXPECT_EQ(w.pullstrength, -30000.0f);
   EXPECT_EQ(pic.at(100, 48), white);
   EXPECT_EQ(pic.at(100, 52), white);

@@ -1,17 +1,20 @@
 #include "sim/cellgrid.h"
 #include "sim/densitymap.h"
-#include "sim/grid.h"
+#include "sim/cellindex.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/testsupport.h"
 
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace zembrola {
 namespace {
+
+using testsupport::total;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -108,10 +111,17 @@ TEST(GridGridcell, MirrorsColumnsAndWrapsRows) {
     EXPECT_EQ(g.column, c.column) << c.ix;
     EXPECT_EQ(g.row, c.row) << c.iy;
   }
-}
-
-std::int64_t total(const densitymap& d) {
-  return std::accumulate(d.counts.begin(), d.counts.end(), std::int64_t{0});
+  // The folding as written with remainders, over a sweep and both ends.
+  const auto check = [](std::int32_t i) {
+    const std::int32_t rem = i % 128;
+    const gridcellpos g = gridcell(i, i);
+    return g.column == (rem < 0 ? -rem : rem) && g.row == (rem + 128) % 128;
+  };
+  for (std::int32_t i = -70000; i <= 70000; ++i) ASSERT_TRUE(check(i)) << i;
+  for (std::int32_t i = 0; i < 300; ++i) {
+    ASSERT_TRUE(check(imin + i)) << i;
+    ASSERT_TRUE(check(imax - i)) << i;
+  }
 }
 
 TEST(GridCountcell, CountsOnlyIndicesInsideTheGrid) {
@@ -140,28 +150,14 @@ class Filing : public testing::Test {
     for (int i = 0; i < 6; ++i) body::Create(bodies, 1.0, 1.0, 0.0, 0.0);
   }
 
-  // The list of a cell, walked forward; the backward links must agree.
   std::vector<bodyid> listed(std::int32_t ix, std::int32_t iy) const {
-    const bodylist* list = grid->celllist(ix, iy);
-    if (list == nullptr) return {};
-    std::vector<bodyid> forward;
-    for (bodyid f = list->head; f != nobody; f = bodies[static_cast<std::size_t>(f)].indexlink.next) {
-      forward.push_back(f);
-      if (forward.size() > bodies.size()) break;  // a cycle
-    }
-    std::vector<bodyid> backward;
-    for (bodyid f = list->tail; f != nobody; f = bodies[static_cast<std::size_t>(f)].indexlink.prev) {
-      backward.insert(backward.begin(), f);
-      if (backward.size() > bodies.size()) break;
-    }
-    EXPECT_EQ(forward, backward) << "links disagree in cell " << ix << "," << iy;
-    return forward;
+    return testsupport::listed(*grid, bodies, ix, iy);
   }
 
   void file(bodyid id, std::int32_t ix, std::int32_t iy) { grid->filebody(bodies, id, ix, iy); }
 
-  std::vector<body> bodies;
-  std::unique_ptr<spatialgrid> grid = std::make_unique<spatialgrid>();
+  bodystore bodies;
+  std::unique_ptr<cellgrid> grid = std::make_unique<cellgrid>();
 };
 
 using ids = std::vector<bodyid>;

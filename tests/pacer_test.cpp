@@ -17,7 +17,7 @@ std::vector<std::uint32_t> presents(std::uint32_t opened, const std::vector<std:
   std::vector<std::uint32_t> shown;
   for (const std::uint32_t w : work) {
     now += w;
-    now += pace.wait(now);
+    now += pace.nextsleep(now);
     shown.push_back(now - opened);
   }
   return shown;
@@ -33,11 +33,11 @@ TEST(Pacer, FramesThatTakeNoTime) {
 
 TEST(Pacer, SleepIsTheTimeLeftToTheDueTime) {
   pacer pace(1000);
-  EXPECT_EQ(pace.wait(1000), 16u);
-  EXPECT_EQ(pace.wait(1020), 13u);  // due at 1033
-  EXPECT_EQ(pace.wait(1049), 1u);   // due at 1050
-  EXPECT_EQ(pace.wait(1066), 0u);   // exactly on time: no sleep
-  EXPECT_EQ(pace.wait(1066), 17u);  // due at 1083
+  EXPECT_EQ(pace.nextsleep(1000), 16u);
+  EXPECT_EQ(pace.nextsleep(1020), 13u);  // due at 1033
+  EXPECT_EQ(pace.nextsleep(1049), 1u);   // due at 1050
+  EXPECT_EQ(pace.nextsleep(1066), 0u);   // exactly on time: no sleep
+  EXPECT_EQ(pace.nextsleep(1066), 17u);  // due at 1083
 }
 
 TEST(Pacer, LateFrameRestartsTheSchedule) {
@@ -52,16 +52,16 @@ TEST(Pacer, LateFrameRestartsTheSchedule) {
       const std::uint32_t steps[] = {16, 17, 17};
       for (std::size_t i = 0; i < late; ++i) {
         due += steps[i];
-        EXPECT_EQ(pace.wait(now), due - now);
+        EXPECT_EQ(pace.nextsleep(now), due - now);
         now = due;
       }
       due += steps[late];
       now = due + 30;
-      EXPECT_EQ(pace.wait(now), 0u);
-      const std::uint32_t next = pace.wait(now);
+      EXPECT_EQ(pace.nextsleep(now), 0u);
+      const std::uint32_t next = pace.nextsleep(now);
       EXPECT_EQ(next, steps[(late + 1) % 3]);
       now += next;
-      EXPECT_EQ(pace.wait(now), steps[(late + 2) % 3]);
+      EXPECT_EQ(pace.nextsleep(now), steps[(late + 2) % 3]);
     }
   }
 }
@@ -69,8 +69,8 @@ TEST(Pacer, LateFrameRestartsTheSchedule) {
 TEST(Pacer, LatenessAcrossTheClockWrap) {
   // Due at 2^32 - 4; ready 10 ms later, after the clock has wrapped to 6.
   pacer pace(0xFFFFFFFFu - 19u);
-  EXPECT_EQ(pace.wait(6u), 0u);
-  EXPECT_EQ(pace.wait(6u), 17u);
+  EXPECT_EQ(pace.nextsleep(6u), 0u);
+  EXPECT_EQ(pace.nextsleep(6u), 17u);
 }
 
 TEST(Pacer, SteadyWorkKeepsTheAverageRate) {

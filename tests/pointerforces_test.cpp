@@ -6,17 +6,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/support/testsupport.h"
+
 namespace zembrola {
 namespace {
 
-constexpr double pullfactor = 0.100000001490116119384765625;  // 0.1f widened
+using testsupport::pointerat;
 
-pointerstate pointerat(std::int32_t x, std::int32_t y) {
-  pointerstate p;
-  p.ptrx = x;
-  p.ptry = y;
-  return p;
-}
+constexpr double pullfactor = 0.100000001490116119384765625;  // 0.1f widened
 
 // A small world whose particles are easy to follow.
 world twobodies() {

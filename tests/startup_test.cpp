@@ -45,9 +45,9 @@ TEST(Startup, DefaultWorldIsFilledWithinTheRanges) {
     EXPECT_EQ(b.imass, 1.0 / b.mass);
     EXPECT_EQ(b.vel.x, 0.0);
     EXPECT_EQ(b.vel.y, 0.0);
-    EXPECT_EQ(b.link, static_cast<bodyid>(i));
-    EXPECT_EQ(b.indexlink.cell, nocell);
-    EXPECT_FALSE(b.lpos.has_value());
+    EXPECT_EQ(w->bodies.rest(i).link, static_cast<bodyid>(i));
+    EXPECT_EQ(w->bodies.rest(i).indexcell, nocell);
+    EXPECT_FALSE(w->bodies.rest(i).lpos.has_value());
   }
   for (std::int32_t column = 0; column < gridsize; ++column) {
     for (std::int32_t row = 0; row < gridsize; ++row) {

@@ -1,17 +1,21 @@
 #include "sim/update.h"
 
+#include "app/startup.h"
+#include "input/pointerforces.h"
+#include "platform/random.h"
+
 #include "sim/densitymap.h"
-#include "sim/grid.h"
+#include "sim/cellindex.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "tests/support/testsupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,15 +23,14 @@
 namespace zembrola {
 namespace {
 
+using testsupport::samebits;
+using testsupport::total;
+
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // The single-precision constants of the step, widened.
 constexpr double restitution = 0.89999997615814208984375;
 constexpr double damping = 0.980000019073486328125;
-
-bool samebits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // The same bits (so +0 and -0 differ), or both NaN.
 bool sameval(double a, double b) { return samebits(a, b) || (std::isnan(a) && std::isnan(b)); }
@@ -37,29 +40,19 @@ bool samestate(const body& a, const body& b) {
          samebits(a.vel.y, b.vel.y);
 }
 
-std::int64_t total(const densitymap& d) {
-  return std::accumulate(d.counts.begin(), d.counts.end(), std::int64_t{0});
-}
-
 std::int32_t slotof(std::int32_t column, std::int32_t row) { return column * gridsize + row; }
 
 class Update : public testing::Test {
  protected:
   bodyid add(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
-    body& b = body::Create(w->bodies, mass, radius, x, y);
-    b.vel.set(vx, vy);
-    return b.link;
+    body::Create(w->bodies, mass, radius, x, y).vel.set(vx, vy);
+    return w->bodies.rest(w->bodies.size() - 1).link;
   }
   body& at(bodyid id) { return w->bodies[static_cast<std::size_t>(id)]; }
+  bodyrest& restof(bodyid id) { return w->bodies.rest(static_cast<std::size_t>(id)); }
 
   std::vector<bodyid> listed(std::int32_t ix, std::int32_t iy) const {
-    std::vector<bodyid> out;
-    const bodylist* list = w->cellgrid.celllist(ix, iy);
-    if (list == nullptr) return out;
-    for (bodyid f = list->head; f != nobody; f = w->bodies[static_cast<std::size_t>(f)].indexlink.next) {
-      out.push_back(f);
-    }
-    return out;
+    return testsupport::listed(w->cellgrid, w->bodies, ix, iy);
   }
 
   std::unique_ptr<world> w = std::make_unique<world>();
@@ -92,9 +85,10 @@ TEST_F(Update, LoneParticleExamplesAreExact) {
     EXPECT_EQ(b.pos.y, c.py) << c.what;
     EXPECT_EQ(b.vel.x, c.evx) << c.what;
     EXPECT_EQ(b.vel.y, c.evy) << c.what;
-    ASSERT_TRUE(b.lpos.has_value()) << c.what;
-    EXPECT_EQ(b.lpos->x, c.x) << c.what;
-    EXPECT_EQ(b.lpos->y, c.y) << c.what;
+    const bodyrest& rest = restof(id);
+    ASSERT_TRUE(rest.lpos.has_value()) << c.what;
+    EXPECT_EQ(rest.lpos->x, c.x) << c.what;
+    EXPECT_EQ(rest.lpos->y, c.y) << c.what;
     EXPECT_EQ((*density)(c.ix, c.iy), 1) << c.what;
     EXPECT_EQ(total(*density), 1) << c.what;
     EXPECT_EQ(listed(c.ix, c.iy), std::vector<bodyid>{id}) << c.what;
@@ -154,7 +148,7 @@ TEST_F(Update, ParticleBeyondTheRightWallStaysOutAndIsNotCounted) {
   EXPECT_EQ(at(id).pos.x, 325.0);
   EXPECT_EQ(at(id).vel.x, -(1.0) * (restitution / 1.0) * damping);
   EXPECT_EQ(listed(130, 40), std::vector<bodyid>{id});
-  EXPECT_EQ(at(id).indexlink.cell, slotof(2, 40));
+  EXPECT_EQ(restof(id).indexcell, slotof(2, 40));
   EXPECT_EQ(total(*density), 0);
 }
 
@@ -186,7 +180,7 @@ TEST_F(Update, CollisionWalkResolvesTheFirstThreeOverlapsInListOrder) {
     }
     for (bodyid id : order) w->cellgrid.filebody(w->bodies, id, cell.ix, cell.iy);
 
-    const std::vector<body> before = w->bodies;
+    const bodystore before = w->bodies;
     updatebody(*w, *density, bid);
 
     int resolved = 0;
@@ -304,7 +298,7 @@ TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
       ASSERT_TRUE(samestate(at(id), stepped->bodies[static_cast<std::size_t>(id)])) << id;
       if (ingrid(r.ix, r.iy)) ++inside;
       const gridcellpos g = gridcell(r.ix, r.iy);
-      EXPECT_EQ(at(id).indexlink.cell, slotof(g.column, g.row)) << id;
+      EXPECT_EQ(restof(id).indexcell, slotof(g.column, g.row)) << id;
     }
     for (std::int32_t column = 0; column < gridsize; ++column) {
       for (std::int32_t row = 0; row < gridsize; ++row) {
@@ -348,11 +342,62 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
       EXPECT_TRUE(std::isfinite(w->bodies[i + 1].pos.x)) << "frame " << frame;
     }
     EXPECT_TRUE(std::isnan(at(0).pos.x) && std::isnan(at(0).pos.y));
-    EXPECT_EQ(at(0).indexlink.cell, slotof(0, 0));
+    EXPECT_EQ(restof(0).indexcell, slotof(0, 0));
     EXPECT_EQ(density->counts, plaindensity->counts) << "frame " << frame;
   }
   EXPECT_EQ(listed(0, 0).front(), 0);
   EXPECT_GT(total(*density), 0);
+}
+
+// The pass works independent consecutive updates side by side. On a long
+// run of the start-up scene, stirred by every kind of pointer force until the
+// particles crowd into a ball, it must stay the plain order's, bit for bit,
+// with the same lists and counts, while both ways of updating are used.
+TEST(UpdateSideBySide, LongStirredRunIsThePlainOrderBitForBit) {
+  seededrandom random(20261216);
+  const std::unique_ptr<world> together = makeworld(random, 4000);
+  const auto plain = std::make_unique<world>(*together);
+  auto togethercounts = std::make_unique<densitymap>();
+  auto plaincounts = std::make_unique<densitymap>();
+  vect2d anchor;
+  vect2d plainanchor;
+  std::int64_t sidebyside = 0;
+  std::int64_t alone = 0;
+
+  for (int frame = 0; frame < 400; ++frame) {
+    // Settle, pull with gravity (left), without (right), push after a middle
+    // click, then let go; the pointer circles while a button is held.
+    pointerstate p = testsupport::pointerat(256 + (frame % 40) * 4, 300 - (frame % 25) * 6);
+    const int phase = frame / 80;
+    p.ptrdown1 = phase == 1 || phase == 3;
+    p.ptrdown2 = phase == 2;
+    p.ptrhit1 = frame == 80 || frame == 240;
+    p.ptrhit2 = frame == 160;
+    p.ptrhit3 = frame == 239;
+    applypointerforces(*together, anchor, p);
+    applypointerforces(*plain, plainanchor, p);
+
+    const std::int32_t n = updatebodies(*together, *togethercounts);
+    for (bodyid id = 0; id < static_cast<bodyid>(plain->bodies.size()); ++id) {
+      updatebody(*plain, *plaincounts, id);
+    }
+    sidebyside += n;
+    alone += static_cast<std::int64_t>(plain->bodies.size()) - n;
+
+    for (std::size_t i = 0; i < plain->bodies.size(); ++i) {
+      const body& a = together->bodies[i];
+      const body& b = plain->bodies[i];
+      ASSERT_TRUE(samestate(a, b)) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(a.indexlink.prev, b.indexlink.prev) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(a.indexlink.next, b.indexlink.next) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(together->bodies.rest(i).indexcell, plain->bodies.rest(i).indexcell);
+    }
+    ASSERT_EQ(togethercounts->counts, plaincounts->counts) << "frame " << frame;
+    *togethercounts = densitymap{};
+    *plaincounts = densitymap{};
+  }
+  EXPECT_GT(sidebyside, 0);
+  EXPECT_GT(alone, 0);
 }
 
 }  // namespace

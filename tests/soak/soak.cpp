@@ -35,7 +35,7 @@ struct statehash {
   }
 };
 
-std::uint64_t hashof(const world& w, const frameloop& loop, const canvas& picture) {
+std::uint64_t hashof(const world& w, const loopstate& loop, const canvas& picture) {
   statehash s;
   s.add(loop.anchor.x);
   s.add(loop.anchor.y);
@@ -73,11 +73,12 @@ int main(int argc, char** argv) {
 
   seededrandom random(1);  // the headless driver's default start-up scene
   const std::unique_ptr<world> w = makeworld(random);
-  auto loop = std::make_unique<frameloop>();
+  auto loop = std::make_unique<loopstate>();
   auto picture = std::make_unique<canvas>();
   randompointer pointer(static_cast<std::uint64_t>(seed));
   for (std::int64_t frame = 1; frame <= frames; ++frame) {
-    runframe(*w, *loop, *picture, pointer.next());
+    simulateframe(*w, *loop, pointer.next());
+    drawframe(*picture, *loop, w->pullstrength);
     const auto bad = [&](const char* what, std::size_t which, const vect2d& a, const vect2d& b) {
       std::printf("frame %" PRId64 ": %s %zu is not finite: (%a, %a) (%a, %a)\n"
                   "replay: zembrola-pointergen --seed %" PRId64 " --frames %" PRId64

@@ -46,34 +46,26 @@ int run(const options& o) {
   if (png && png->sameas(dump)) {
     throw failure(exitbadinput, "--dump and --png name the same file (see --help)");
   }
-  auto loop = std::make_unique<frameloop>();
-  auto counted = std::make_unique<densitymap>();
+  auto loop = std::make_unique<loopstate>();
   auto picture = std::make_unique<canvas>();
 
-  // Only the last frame's counts are dumped.
-  const auto countsof = [&](std::int64_t frame, std::int64_t frames) {
-    return frame + 1 == frames ? counted.get() : nullptr;
-  };
-  if (o.pointer) {
-    const auto frames = static_cast<std::int64_t>(script.size());
-    for (std::int64_t i = 0; i < frames; ++i) {
-      runframe(*w, *loop, *picture, script[static_cast<std::size_t>(i)], countsof(i, frames));
-    }
-  } else {
-    // Idle frames that take no time: the clock reads the due times, which
-    // step by 16, 17 and 17 ms.
-    std::uint32_t now = 0;
-    pacer pace(now);
-    for (std::int64_t i = 0; i < o.frames; ++i) {
-      pointersample s;
-      s.now = now;
-      runframe(*w, *loop, *picture, s, countsof(i, o.frames));
-      now += pace.wait(now);
-    }
+  // Idle frames take no time: the clock reads the due times, which step by
+  // 16, 17 and 17 ms.
+  const std::int64_t frames = o.pointer ? static_cast<std::int64_t>(script.size()) : o.frames;
+  std::uint32_t now = 0;
+  pacer pace(now);
+  for (std::int64_t i = 0; i < frames; ++i) {
+    pointersample idle;
+    idle.now = now;
+    simulateframe(*w, *loop, o.pointer ? script[static_cast<std::size_t>(i)] : idle);
+    if (i + 1 < frames) drawframe(*picture, *loop, w->pullstrength);
+    now += pace.nextsleep(now);
   }
 
-  writedump(dump.stream(), *w, loop->anchor, *counted);
+  // The last frame's counts are dumped before its drawing half consumes them.
+  writedump(dump.stream(), *w, loop->anchor, loop->densitygrid);
   dump.finish();
+  if (frames > 0) drawframe(*picture, *loop, w->pullstrength);
   if (png) {
     std::string why;
     writepng(png->stream(), *picture, why);

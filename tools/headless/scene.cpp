@@ -5,11 +5,11 @@
 
 namespace zembrola::headless {
 
-std::vector<body> readscene(linereader& in) {
+bodystore readscene(linereader& in) {
   static constexpr const char* fields[] = {"mass", "radius", "x", "y"};
   constexpr std::size_t count = std::size(fields);
   try {
-    std::vector<body> bodies;
+    bodystore bodies;
     std::vector<std::string_view> tokens;
     while (in.next(tokens, count + 1)) {
       if (tokens.size() != count) {
