@@ -24,7 +24,7 @@ inline constexpr double impulsescale = 0.100000001490116119384765625;
 
 // A particle's node in the list of the grid cell it is filed in: its
 // neighbours there. Which list that is, is kept with the particle's cold
-// fields (`bodyrest::indexcell`), since only filing needs it.
+// fields (`bodyrest::indexcell`): no walk needs it.
 struct celllink {
   bodyid prev = nobody;
   bodyid next = nobody;
@@ -84,12 +84,20 @@ struct alignas(64) body {
 };
 static_assert(sizeof(body) == 64);
 
-// The fields of a particle that the collision walk of another particle never
-// reads: written and read only in the particle's own update, or by nothing.
+// Wall bounce: 0.9f, weakened for particles heavier than 3.
+inline constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
+inline double wallfactorfor(double mass) {
+  constexpr double massscale = 3.0;
+  const double q = mass / massscale;
+  return wallrestitution / (q >= 1.0 ? q : 1.0);
+}
+
+// The fields of a particle that no other particle's collision walk reads:
+// used in the particle's own update and filing, or by nothing.
 struct bodyrest {
   double diameter = 0.0;    // radius + radius; nothing reads it
   double r2 = 0.0;          // radius * radius; likewise
-  double wallfactor = 0.89999997615814208984375;  // the wall bounce for the mass (0 here)
+  double wallfactor = wallrestitution;  // the wall bounce for the mass, 0 so far
   std::optional<vect2d> lpos;  // pos at the start of the latest update
   std::int32_t sleep = 0;
   bodyid link = nobody;  // this particle's place in `bodies`
@@ -99,14 +107,6 @@ struct bodyrest {
   std::int32_t filedix = 0;
   std::int32_t filediy = 0;
 };
-
-// Wall bounce: 0.9f weakened for particles heavier than 3.
-inline double wallfactorfor(double mass) {
-  constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
-  constexpr double massscale = 3.0;
-  const double q = mass / massscale;
-  return wallrestitution / (q >= 1.0 ? q : 1.0);
-}
 
 // Either value, bit for bit, without a branch.
 inline double pick(bool first, double a, double b) {
