@@ -33,25 +33,47 @@ constexpr int block = 64;
 #define ZEMBROLA_VECTOR_CLONES
 #endif
 
+// The drawn colour repeated over one block, and alpha times it: what every
+// blended byte needs, worked out once per fill rather than once per row.
+struct blendtables {
+  std::uint8_t pattern[block];
+  std::uint16_t weighted[block];  // a · s
+  std::uint16_t na;               // 256 − a
+};
+
+// Every component blends alike, so the byte order of the pixel words does
+// not matter. The top byte is 255 in both colour and picture and stays so.
+blendtables tablesfor(std::uint32_t colour, int alpha256) {
+  blendtables t;
+  const auto a = static_cast<std::uint16_t>(alpha256);
+  t.na = static_cast<std::uint16_t>(256 - a);
+  std::uint8_t bytes[4];
+  std::memcpy(bytes, &colour, sizeof bytes);
+  for (int k = 0; k < block; ++k) {
+    t.pattern[k] = bytes[k & 3];
+    t.weighted[k] = static_cast<std::uint16_t>(a * t.pattern[k]);
+  }
+  return t;
+}
+
 // Blends `bytes` bytes of p toward the pattern; whether any byte changed.
 // Differences are gathered lane by lane and folded once at the end, which
 // keeps the loop free of a running reduction.
 ZEMBROLA_VECTOR_CLONES
-bool blendbytes(std::uint8_t* p, int bytes, const std::uint8_t* pattern,
-                const std::uint16_t* weighted, std::uint16_t na) {
+bool blendbytes(std::uint8_t* p, int bytes, const blendtables& t) {
   std::uint8_t lanes[block] = {};
   int i = 0;
   for (; i + block <= bytes; i += block) {
     std::uint8_t* b = p + i;
     for (int k = 0; k < block; ++k) {
-      const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, b[k]);
+      const std::uint8_t blended = blendbyte(t.pattern[k], t.weighted[k], t.na, b[k]);
       lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ b[k]));
       b[k] = blended;
     }
   }
   for (; i < bytes; ++i) {
     const int k = i & 3;
-    const std::uint8_t blended = blendbyte(pattern[k], weighted[k], na, p[i]);
+    const std::uint8_t blended = blendbyte(t.pattern[k], t.weighted[k], t.na, p[i]);
     lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ p[i]));
     p[i] = blended;
   }
@@ -80,28 +102,6 @@ void canvas::setalpha(float a) {
   }
 }
 
-// Whether any byte may have changed; an opaque fill counts as a change.
-bool canvas::blendspan(std::uint32_t* pixels, int count) const {
-  if (alpha256_ == 256) {
-    std::fill_n(pixels, count, colour_);
-    return true;
-  }
-  // Byte by byte against the colour repeated; every component blends
-  // alike, so the byte order does not matter. The top byte is 255 in both
-  // colour and picture and stays so.
-  const auto a = static_cast<std::uint16_t>(alpha256_);
-  const auto na = static_cast<std::uint16_t>(256 - a);
-  std::uint8_t colour[4];
-  std::memcpy(colour, &colour_, sizeof colour);
-  std::uint8_t pattern[block];
-  std::uint16_t weighted[block];  // a · s
-  for (int k = 0; k < block; ++k) {
-    pattern[k] = colour[k & 3];
-    weighted[k] = static_cast<std::uint16_t>(a * pattern[k]);
-  }
-  return blendbytes(reinterpret_cast<std::uint8_t*>(pixels), count * 4, pattern, weighted, na);
-}
-
 void canvas::fillrect(int left, int top, int w, int h) {
   // Widen before adding, so that no edge overflows.
   const long long x0 = std::max<long long>(left, 0);
@@ -109,19 +109,30 @@ void canvas::fillrect(int left, int top, int w, int h) {
   const long long x1 = std::min<long long>(static_cast<long long>(left) + w, width);
   const long long y1 = std::min<long long>(static_cast<long long>(top) + h, height);
   if (x0 >= x1 || y0 >= y1) return;
+  const auto count = static_cast<int>(x1 - x0);
+  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
 
-  const bool wholerows = x0 == 0 && x1 == width && alpha256_ < 256;
+  // An opaque fill is a plain copy, and counts as a change.
+  if (alpha256_ == 256) {
+    for (long long y = y0; y < y1; ++y) {
+      std::fill_n(rowstart(y), count, colour_);
+      steady_[static_cast<std::size_t>(y)] = false;
+      changed_[static_cast<std::size_t>(y)] = true;
+    }
+    return;
+  }
+
+  const bool wholerows = x0 == 0 && x1 == width;
   if (wholerows && (colour_ != steadycolour_ || alpha256_ != steadyalpha_)) {
     steady_.fill(false);
     steadycolour_ = colour_;
     steadyalpha_ = alpha256_;
   }
+  const blendtables tables = tablesfor(colour_, alpha256_);
   for (long long y = y0; y < y1; ++y) {
     const auto row = static_cast<std::size_t>(y);
     if (wholerows && steady_[row]) continue;
-    const bool changed =
-        blendspan(&pixels_[static_cast<std::size_t>(y * width + x0)], static_cast<int>(x1 - x0));
-    if (changed) {
+    if (blendbytes(reinterpret_cast<std::uint8_t*>(rowstart(y)), count * 4, tables)) {
       steady_[row] = false;
       changed_[row] = true;
     } else if (wholerows) {

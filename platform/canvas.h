@@ -49,8 +49,6 @@ class canvas {
   void forgetchanges() { changed_.fill(false); }
 
  private:
-  bool blendspan(std::uint32_t* p, int count) const;
-
   std::vector<std::uint32_t> pixels_;
   std::uint32_t colour_ = 0xff000000u;
   int alpha256_ = 256;
