@@ -1,9 +1,8 @@
 #include "tools/headless/png.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <vector>
+
+#include "tools/pngfile.h"
 
 namespace zembrola::headless {
 
@@ -19,18 +18,7 @@ bool writepng(std::FILE* out, const canvas& picture, std::string& why) {
     rgb[i * 3 + 1] = static_cast<unsigned char>(src[i] >> 8);
     rgb[i * 3 + 2] = static_cast<unsigned char>(src[i]);
   }
-  // The simplified API reports errors through its result instead of longjmp,
-  // which would skip C++ destructors.
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = w;
-  image.height = h;
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, out, 0, rgb.data(), w * 3, nullptr) != 0;
-  if (!written) why = image.message;
-  png_image_free(&image);
-  return written;
+  return writepngstream(out, w, h, false, rgb.data(), why);
 }
 
 }  // namespace zembrola::headless
