@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${build_packages[@]}"
 
-cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_TESTS=OFF -DZEMBROLA_BENCH=OFF >/dev/null
-cmake --build build/run --target zembrola -j"$(nproc)"
+cmake --preset run >/dev/null
+cmake --build --preset run -j"$(nproc)"
 exec build/run/app/zembrola

@@ -1,23 +1,18 @@
 // The desktop window: a fixed 512 x 512 drawing area centred on the display
-// it opens on, shown through the window system's own image transfer (X11
-// shared memory where the display is local), with the polled mouse input and
-// the close request. No OpenGL: the picture is composed in memory anyway, and
-// copying its changed rows is all that showing it takes.
+// it opens on, with the polled mouse input and the close request. No OpenGL:
+// the picture is composed in memory anyway, and copying its changed rows is
+// all that showing it takes.
 //
-// Window-system events are handled only when a pointer query or the close
-// check asks for them, on the caller's thread.
+// One interface, one backend per platform (platform/linux: SDL2 and Xlib),
+// chosen by the build. Window-system events are handled only when a pointer
+// query or the close check asks for them, on the caller's thread.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/pointersample.h"
-
-struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Rect;
 
 namespace zembrola {
 
@@ -54,19 +49,8 @@ class window {
   bool closerequested();
 
  private:
-  void pumpevents();
-  void release();
-  void copyrows(const canvas& picture, int first, int end);
-
-  SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
-  bool plaincopy_ = false;          // the surface's pixels are laid out as the canvas's
-  std::vector<SDL_Rect> rects_;     // the runs of rows sent in one present
-  bool showall_ = true;             // the screen's content is not known
-  bool closerequest_ = false;
-  bool hidecursor_ = false;    // asked for by hidecursor()
-  bool cursorhidden_ = false;  // as set now
-  std::uint32_t wheel_ = 0;    // notches, +1 away from the user; wraps like an int32
+  struct state;  // the backend's own
+  std::unique_ptr<state> state_;
 };
 
 }  // namespace zembrola

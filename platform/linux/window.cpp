@@ -87,6 +87,22 @@ void seticon(SDL_Window* w) {
 
 }  // namespace
 
+struct window::state {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's, owned by SDL
+  bool plaincopy = false;          // the surface's pixels are laid out as the canvas's
+  std::vector<SDL_Rect> rects;     // the runs of rows sent in one present
+  bool showall = true;             // the screen's content is not known
+  bool closerequest = false;
+  bool hidecursor = false;    // asked for by hidecursor()
+  bool cursorhidden = false;  // as set now
+  std::uint32_t wheel = 0;    // notches, +1 away from the user; wraps like an int32
+
+  ~state();
+  void pumpevents();
+  void copyrows(const canvas& picture, int first, int end);
+};
+
 window::window(const char* title) {
   // The window belongs on an X11 desktop; without one SDL would quietly fall
   // back to an offscreen driver and show the picture to no one.
@@ -109,65 +125,59 @@ window::window(const char* title) {
   }
   XSetIOErrorHandler(lostdisplay);
 
-  try {
-    rects_.reserve(static_cast<std::size_t>(side / 2 + 1));  // runs of changed rows at most
-    const SDL_Point at = centredposition();
-    // Not resizable, so the window system offers no sizing border and no
-    // maximise button.
-    window_ = SDL_CreateWindow(title, at.x, at.y, side, side, SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) fail("");
-    describewindow(window_);
-    seticon(window_);
-    SDL_ShowWindow(window_);
+  // From here on the state's destructor closes the video subsystem again.
+  state_ = std::make_unique<state>();
+  state& s = *state_;
+  s.rects.reserve(static_cast<std::size_t>(side / 2 + 1));  // runs of changed rows at most
+  const SDL_Point at = centredposition();
+  // Not resizable, so the window system offers no sizing border and no
+  // maximise button.
+  s.window = SDL_CreateWindow(title, at.x, at.y, side, side, SDL_WINDOW_HIDDEN);
+  if (s.window == nullptr) fail("");
+  describewindow(s.window);
+  seticon(s.window);
+  SDL_ShowWindow(s.window);
 
-    surface_ = SDL_GetWindowSurface(window_);
-    if (surface_ == nullptr) fail("cannot get the window's surface: ");
-    const Uint32 format = surface_->format->format;
-    // Both keep red, green and blue where the canvas does; the top byte is
-    // ignored or opaque.
-    plaincopy_ = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (!plaincopy_ && SDL_ISPIXELFORMAT_FOURCC(format)) {
-      throw windowerror(std::string("the window's pixel format ") + SDL_GetPixelFormatName(format) +
-                        " cannot be drawn into");
-    }
-    // Black until the first frame is shown.
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    if (SDL_UpdateWindowSurface(window_) != 0) fail("cannot show the window's surface: ");
-  } catch (...) {
-    release();
-    throw;
+  s.surface = SDL_GetWindowSurface(s.window);
+  if (s.surface == nullptr) fail("cannot get the window's surface: ");
+  const Uint32 format = s.surface->format->format;
+  // Both keep red, green and blue where the canvas does; the top byte is
+  // ignored or opaque.
+  s.plaincopy = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (!s.plaincopy && SDL_ISPIXELFORMAT_FOURCC(format)) {
+    throw windowerror(std::string("the window's pixel format ") + SDL_GetPixelFormatName(format) +
+                      " cannot be drawn into");
   }
+  // Black until the first frame is shown.
+  SDL_FillRect(s.surface, nullptr, SDL_MapRGB(s.surface->format, 0, 0, 0));
+  if (SDL_UpdateWindowSurface(s.window) != 0) fail("cannot show the window's surface: ");
 }
 
-window::~window() { release(); }
+window::~window() = default;
 
-void window::release() {
-  if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);  // and its surface
-    window_ = nullptr;
-    surface_ = nullptr;
-  }
+window::state::~state() {
+  if (window != nullptr) SDL_DestroyWindow(window);  // and its surface
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void window::hidecursor() { hidecursor_ = true; }
+void window::hidecursor() { state_->hidecursor = true; }
 
-void window::pumpevents() {
+void window::state::pumpevents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-        closerequest_ = true;
+        closerequest = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
         // The window system may have lost what was drawn.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
         break;
       case SDL_MOUSEWHEEL: {
         std::int32_t notches = event.wheel.y;  // positive away from the user
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        wheel_ += static_cast<std::uint32_t>(notches);
+        wheel += static_cast<std::uint32_t>(notches);
         break;
       }
       default:
@@ -177,7 +187,8 @@ void window::pumpevents() {
 }
 
 pointersample window::pointer() {
-  pumpevents();
+  state& st = *state_;
+  st.pumpevents();
   pointersample s;
   s.now = millisecondclock();
   int x = 0;
@@ -190,72 +201,74 @@ pointersample window::pointer() {
   s.button1 = (buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0;
   s.button2 = (buttons & SDL_BUTTON_RMASK) != 0 ? 1 : 0;
   s.button3 = (buttons & SDL_BUTTON_MMASK) != 0 ? 1 : 0;
-  s.wheel = static_cast<std::int32_t>(wheel_);
+  s.wheel = static_cast<std::int32_t>(st.wheel);
 
   // During a capture X shows the window's own cursor wherever the pointer
   // is, so a blank cursor would blank the whole desktop: the cursor is blank
   // only while the pointer is over the drawing area. Without a capture the
   // window's cursor applies over the window alone anyway.
-  if (hidecursor_) {
+  if (st.hidecursor) {
     const bool over = x >= 0 && x < side && y >= 0 && y < side;
-    if (over != cursorhidden_) {
+    if (over != st.cursorhidden) {
       SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
-      cursorhidden_ = over;
+      st.cursorhidden = over;
     }
   }
   return s;
 }
 
-void window::copyrows(const canvas& picture, int first, int end) {
+void window::state::copyrows(const canvas& picture, int first, int end) {
   const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
-  auto* to = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(first) * static_cast<std::size_t>(surface_->pitch);
-  if (!plaincopy_) {
+  auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(first) * static_cast<std::size_t>(surface->pitch);
+  if (!plaincopy) {
     SDL_ConvertPixels(side, end - first, SDL_PIXELFORMAT_ARGB8888, from, rowbytes,
-                      surface_->format->format, to, surface_->pitch);
+                      surface->format->format, to, surface->pitch);
     return;
   }
-  if (surface_->pitch == rowbytes) {
+  if (surface->pitch == rowbytes) {
     std::memcpy(to, from, static_cast<std::size_t>(end - first) * rowbytes);
     return;
   }
-  for (int y = first; y < end; ++y, from += side, to += surface_->pitch) {
+  for (int y = first; y < end; ++y, from += side, to += surface->pitch) {
     std::memcpy(to, from, rowbytes);
   }
 }
 
 void window::present(canvas& picture) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  state& s = *state_;
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) fail("the window lost its surface: ");
-  if (surface != surface_) {
-    surface_ = surface;
-    showall_ = true;
+  if (surface != s.surface) {
+    s.surface = surface;
+    s.showall = true;
   }
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  rects_.clear();
+  s.rects.clear();
   for (int y = 0; y < side;) {
-    if (!showall_ && !picture.rowchanged(y)) {
+    if (!s.showall && !picture.rowchanged(y)) {
       ++y;
       continue;
     }
     const int first = y;
-    while (y < side && (showall_ || picture.rowchanged(y))) ++y;
-    copyrows(picture, first, y);
-    rects_.push_back({0, first, side, y - first});
+    while (y < side && (s.showall || picture.rowchanged(y))) ++y;
+    s.copyrows(picture, first, y);
+    s.rects.push_back({0, first, side, y - first});
   }
-  showall_ = false;
+  s.showall = false;
   picture.forgetchanges();
   // Called even with no row to send: every frame is one present, whatever
   // it changed.
-  if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+  if (SDL_UpdateWindowSurfaceRects(s.window, s.rects.data(), static_cast<int>(s.rects.size())) != 0) {
     fail("cannot show the window's surface: ");
   }
 }
 
 bool window::closerequested() {
-  pumpevents();
-  const bool requested = closerequest_;
-  closerequest_ = false;
+  state& s = *state_;
+  s.pumpevents();
+  const bool requested = s.closerequest;
+  s.closerequest = false;
   return requested;
 }
 
