@@ -1,7 +1,8 @@
 # Runs each zembrola-headless of BINARIES ("|"-separated) on the start-up
 # scene with the POINTER script and requires byte-identical dumps and PNGs.
 # With DUMPSHA256 the dump must also have that hash. Outputs stay in WORKDIR
-# for a look when something differs.
+# for a look when something differs. A Windows build's driver (.exe) runs
+# under wine, a WebAssembly build's (.js) under node.
 foreach(v BINARIES POINTER WORKDIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "compareruns.cmake needs -D${v}=...")
@@ -16,8 +17,14 @@ foreach(bin ${binaries})
   if(NOT EXISTS ${bin})
     message(FATAL_ERROR "no such binary: ${bin}")
   endif()
+  set(runner)
+  if(bin MATCHES "\\.exe$")
+    set(runner wine)
+  elseif(bin MATCHES "\\.js$")
+    set(runner node)
+  endif()
   execute_process(
-    COMMAND ${bin} --pointer ${POINTER} --dump ${WORKDIR}/run${i}.dump --png ${WORKDIR}/run${i}.png
+    COMMAND ${runner} ${bin} --pointer ${POINTER} --dump ${WORKDIR}/run${i}.dump --png ${WORKDIR}/run${i}.png
     RESULT_VARIABLE status ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${bin} failed (${status}): ${err}")
