@@ -4,7 +4,7 @@ namespace zembrola {
 
 std::unique_ptr<world> makeworld(randomsource& random, int count) {
   auto w = std::make_unique<world>();
-  w->bodies.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  w->bodies.reserve(count > 0 ? count : 0);
   for (int i = 0; i < count; ++i) {
     const double y = random.uniform(0.0, worldsize);
     const double x = random.uniform(0.0, worldsize);

@@ -62,7 +62,7 @@ const state& settled(int particles) {
   return *pool;
 }
 
-void report(benchmark::State& st, std::size_t particles, std::uint64_t allocations) {
+void report(benchmark::State& st, bodyid particles, std::uint64_t allocations) {
   const auto frames = static_cast<double>(st.iterations());
   st.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   if (particles == 0) return;

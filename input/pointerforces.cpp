@@ -6,7 +6,6 @@ namespace zembrola {
 
 namespace {
 constexpr double anchorfollow = 0.25;
-constexpr double pullfactor = 0.100000001490116119384765625;  // 0.1f
 }  // namespace
 
 vect2d pointertarget(const pointerstate& p) {

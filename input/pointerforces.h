@@ -9,6 +9,9 @@
 
 namespace zembrola {
 
+// The strength of the pointer's pull, a single-precision literal widened.
+inline constexpr double pullfactor = static_cast<double>(0.1f);
+
 // The pointer's cell corner in world units: pixel coordinates are divided by
 // 4 in integer arithmetic (toward zero) and scaled by 2.5.
 vect2d pointertarget(const pointerstate& p);

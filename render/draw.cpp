@@ -1,7 +1,6 @@
 #include "render/draw.h"
 
-#include <algorithm>
-
+#include "render/colours.h"
 #include "sim/cellindex.h"
 
 namespace zembrola {
@@ -11,7 +10,7 @@ static_assert(canvas::width == gridsize * cellpixels && canvas::height == gridsi
 
 void drawoverlay(canvas& c) {
   c.setalpha(0.5f);
-  c.setcolour(12, 0, 0);
+  c.setcolour(fadecolour.r, fadecolour.g, fadecolour.b);
   c.fillrect(0, 0, canvas::width, canvas::height);
   c.setalpha(1.0f);
 }
@@ -21,10 +20,8 @@ void drawdensity(canvas& c, densitymap& densitygrid) {
     for (std::int32_t row = 0; row < gridsize; ++row) {
       std::int32_t& n = densitygrid(column, row);
       if (n <= 0) continue;
-      // Brightness saturates from 9 particles on; capping n first keeps
-      // 25 * n from overflowing.
-      const int v = std::min(220, 25 * std::min(n, 9));
-      c.setcolour(v, v, v + 20);
+      const rgb colour = densitycolour(n);
+      c.setcolour(colour.r, colour.g, colour.b);
       c.fillrect(cellpixels * column, cellpixels * row, cellpixels, cellpixels);
       n = 0;
     }
@@ -32,7 +29,7 @@ void drawdensity(canvas& c, densitymap& densitygrid) {
 }
 
 void drawmarker(canvas& c, const pointerstate& p, float pullstrength) {
-  c.setcolour(255, 255, 255);
+  c.setcolour(markercolour.r, markercolour.g, markercolour.b);
   // The pointer may lie anywhere in the 32-bit range while a button is held;
   // a pixel that falls outside the int range is off the picture anyway.
   const auto plot = [&c](long long x, long long y) {

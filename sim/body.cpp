@@ -9,7 +9,7 @@ body& body::Create(bodystore& bodies, double mass, double radius, double x, doub
   bodies.setpos(id, x, y);
   bodies.setmass(id, mass);
   bodies.setradius(id, radius);
-  bodies.rest(static_cast<std::size_t>(id)).link = id;
+  bodies.rest(id).link = id;
   return bodies.back();
 }
 

@@ -19,8 +19,8 @@ inline constexpr std::int32_t nocell = -1;
 class bodystore;
 
 // Single-precision literals of the collision response, widened to double.
-inline constexpr double impulsefactor = -2.2000000476837158203125;
-inline constexpr double impulsescale = 0.100000001490116119384765625;
+inline constexpr double impulsefactor = static_cast<double>(-2.2f);
+inline constexpr double impulsescale = static_cast<double>(0.1f);
 
 // A particle's node in the list of the grid cell it is filed in: its
 // neighbours there. Which list that is, is kept with the particle's cold
@@ -47,12 +47,8 @@ struct alignas(64) body {
   // until `bodies` next grows.
   static body& Create(bodystore& bodies, double mass, double radius, double x, double y);
 
-  // Mass and inverse mass only: a particle in `bodies` is given its mass
-  // through `bodystore::setmass`, which also derives its wall factor.
-  void setmass(double m) {
-    mass = m;
-    imass = 1.0 / m;
-  }
+  // The mass is set through `bodystore::setmass`, with the fields that
+  // follow from it, the wall factor among them.
   void setpos(double x, double y) { pos.set(x, y); }
 
   // Touching discs do not overlap; a NaN distance does. The answer is that of
@@ -85,7 +81,7 @@ struct alignas(64) body {
 static_assert(sizeof(body) == 64);
 
 // Wall bounce: 0.9f, weakened for particles heavier than 3.
-inline constexpr double wallrestitution = 0.89999997615814208984375;  // 0.9f
+inline constexpr double wallrestitution = static_cast<double>(0.9f);
 inline double wallfactorfor(double mass) {
   constexpr double massscale = 3.0;
   const double q = mass / massscale;

@@ -12,26 +12,27 @@
 
 namespace zembrola {
 
+// Every particle is named by its `bodyid`, here as in the cell lists.
 class bodystore {
  public:
-  std::size_t size() const { return hot_.size(); }
+  bodyid size() const { return static_cast<bodyid>(hot_.size()); }
   bool empty() const { return hot_.empty(); }
-  void reserve(std::size_t n) {
-    hot_.reserve(n);
-    rest_.reserve(n);
+  void reserve(bodyid n) {
+    hot_.reserve(index(n));
+    rest_.reserve(index(n));
   }
-  // A plainly constructed particle at the end; returns its index.
+  // A plainly constructed particle at the end; returns its id.
   bodyid append() {
     hot_.emplace_back();
     rest_.emplace_back();
     return static_cast<bodyid>(hot_.size() - 1);
   }
 
-  body& operator[](std::size_t i) { return hot_[i]; }
-  const body& operator[](std::size_t i) const { return hot_[i]; }
+  body& operator[](bodyid id) { return hot_[index(id)]; }
+  const body& operator[](bodyid id) const { return hot_[index(id)]; }
   body& back() { return hot_.back(); }
-  bodyrest& rest(std::size_t i) { return rest_[i]; }
-  const bodyrest& rest(std::size_t i) const { return rest_[i]; }
+  bodyrest& rest(bodyid id) { return rest_[index(id)]; }
+  const bodyrest& rest(bodyid id) const { return rest_[index(id)]; }
 
   body* begin() { return hot_.data(); }
   body* end() { return hot_.data() + hot_.size(); }
@@ -40,9 +41,12 @@ class bodystore {
   bodyrest* restdata() { return rest_.data(); }
 
   // The setters of a whole particle: the fields that follow from the mass or
-  // the radius are set with it, wherever they are kept.
+  // the radius are set with it, wherever they are kept. This is the only way
+  // to set a mass, so the wall factor can never lag behind it.
   void setmass(bodyid id, double m) {
-    hot_[index(id)].setmass(m);
+    body& b = hot_[index(id)];
+    b.mass = m;
+    b.imass = 1.0 / m;
     rest_[index(id)].wallfactor = wallfactorfor(m);
   }
   void setradius(bodyid id, double r) {

@@ -49,9 +49,9 @@ class cellgrid {
 };
 
 inline void cellgrid::filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy) {
-  const auto at = [&bodies](bodyid b) -> body& { return bodies[static_cast<std::size_t>(b)]; };
+  const auto at = [&bodies](bodyid b) -> body& { return bodies[b]; };
   celllink& node = at(id).indexlink;
-  bodyrest& rest = bodies.rest(static_cast<std::size_t>(id));
+  bodyrest& rest = bodies.rest(id);
 
   // Unlink from the current list, even when the cell stays the same: each
   // filing moves the particle to the end of its cell's list.

@@ -15,8 +15,8 @@ std::string slotname(std::int32_t slot) {
 
 std::string gridfault(const world& w, const densitymap& before, const densitymap& after) {
   const bodystore& bodies = w.bodies;
-  const auto n = static_cast<bodyid>(bodies.size());
-  const auto at = [&bodies](bodyid id) -> const body& { return bodies[static_cast<std::size_t>(id)]; };
+  const bodyid n = bodies.size();
+  const auto at = [&bodies](bodyid id) -> const body& { return bodies[id]; };
   std::vector<std::int32_t> listedin(static_cast<std::size_t>(n), nocell);
 
   for (std::int32_t slot = 0; slot < gridsize * gridsize; ++slot) {
@@ -36,7 +36,7 @@ std::string gridfault(const world& w, const densitymap& before, const densitymap
 
   const auto added = std::make_unique<densitymap>();
   for (bodyid id = 0; id < n; ++id) {
-    const bodyrest& rest = bodies.rest(static_cast<std::size_t>(id));
+    const bodyrest& rest = bodies.rest(id);
     const std::int32_t slot = listedin[static_cast<std::size_t>(id)];
     if (slot == nocell) return particle(id) + " is in no list after its update";
     if (rest.indexcell != slot) return particle(id) + " is listed in " + slotname(slot) + " but says another";

@@ -12,7 +12,6 @@
 namespace zembrola {
 
 namespace {
-constexpr double damping = 0.980000019073486328125;  // 0.98f
 constexpr double motionfactor = 1.0;
 constexpr int collisionsperupdate = 3;
 
@@ -39,6 +38,9 @@ inline void moveandbounce(body& b, bodyrest& rest) {
   if (b.pos.y > worldsize) b.pos.y = worldsize;
 }
 
+// A walk reads exactly one list, that of the cell searched, and the pairing
+// below relies on it: a change that makes the walk search neighbouring cells
+// must revisit `independent` and the tail step of `updatepair`.
 inline walk startwalk(const cellgrid& grid, bodyid self, std::int32_t slot) {
   const bodylist* list = grid.listat(slot);
   return {self, list ? list->head : nobody, 0};
@@ -61,12 +63,12 @@ inline void walkstep(body* bodies, walk& w) {
 // Everything after the walk: damp, count and file at the new position.
 // Returns the slot the particle is filed in.
 inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
-  body& b = w.bodies[static_cast<std::size_t>(id)];
+  body& b = w.bodies[id];
   b.vel.applyscale(damping);
   const rawcell after = cellindex(b.pos);
   countcell(densitygrid, after.ix, after.iy);
   w.cellgrid.filebody(w.bodies, id, after.ix, after.iy);
-  return w.bodies.rest(static_cast<std::size_t>(id)).indexcell;
+  return w.bodies.rest(id).indexcell;
 }
 
 // Two consecutive updates worked side by side. The walk is one long chain
@@ -74,26 +76,30 @@ inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
 // lockstep keep the loads and the divider busy while the other one waits.
 //
 // Why the result is the plain order's, bit for bit. Take the updates of a
-// and then b, each searching the list of slot s (the cell of its position
-// before its move) and filed in slot f now (or in no list). A particle is in
-// exactly one list, and an update reads or writes only itself, the particles
-// of the list it walks, and (when filing) the links of its old and new
-// lists. Require s_a != s_b, f_b != s_a and f_a != s_b. Then:
-//  - a never meets b: b is listed in f_b, not in the list a walks, and b's
-//    walk cannot reach a, listed in f_a. Neither moves a particle the other
-//    reads, since the lists they walk hold different particles; so neither
-//    sees the other's changes, and b starts from the same position and
-//    velocity as in the plain order.
-//  - The lists: a is filed before b, as in the plain order, and both after
-//    the walks. a's filing unlinks it from f_a, which b does not walk, and
-//    appends it to the list of its new slot. If that slot is s_b, the plain
-//    order's walk of b meets a at the end of its list; so once a is filed,
-//    b's walk goes on with a, unless it has already resolved three overlaps.
-//  - The counts only add, so their order does not matter.
-// When the condition fails, a runs alone and b pairs with the next one.
-bool independent(std::int32_t searcheda, std::int32_t fileda, std::int32_t searchedb,
-                 std::int32_t filedb) {
-  return searcheda != searchedb && filedb != searcheda && fileda != searchedb;
+// and then b. Each searches the list of slot `searched` (the cell of its
+// position before its move) and is `listed` in a slot before its update (the
+// list its last filing put it in, or none). A particle is in exactly one list.
+//
+// An update reads and writes only itself and the particles of the list it
+// walks; filing, which comes after both walks, also relinks the neighbours in
+// its old and new lists. So a touches {a} and the list of searched_a, and b
+// touches {b} and the list of searched_b. The three inequalities make these
+// sets disjoint: searched_a != searched_b keeps the two walked lists apart,
+// listed_b != searched_a keeps b out of the list a walks, and
+// listed_a != searched_b keeps a out of the list b walks. Neither walk then
+// sees anything the other changes, and b starts from the position and
+// velocity it has in the plain order.
+//
+// The only cross-effect is a's filing, made before b's as in the plain order:
+// it unlinks a from listed_a, which b does not walk, and appends a to the
+// list of its new slot. When that slot is searched_b, the plain order's walk
+// of b meets a at the end of its list; the tail step replays that test,
+// unless b has already resolved three overlaps and stopped. The counts only
+// add, so their order does not matter. When an inequality fails, a runs
+// alone and b pairs with the particle after it.
+bool independent(std::int32_t searcheda, std::int32_t listeda, std::int32_t searchedb,
+                 std::int32_t listedb) {
+  return searcheda != searchedb && listedb != searcheda && listeda != searchedb;
 }
 
 // Updates a and the particle after it side by side; the caller has checked
@@ -115,6 +121,7 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
   while (wa.next != nobody) walkstep(bodies, wa);
   while (wb.next != nobody) walkstep(bodies, wb);
 
+  // The tail step: a was appended to the list b walked.
   if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
     wb.next = a;
     walkstep(bodies, wb);
@@ -139,7 +146,7 @@ std::int32_t updatebodies(world& w, densitymap& densitygrid) {
 #ifdef ZEMBROLA_CHECKGRID
   const auto countsbefore = std::make_unique<densitymap>(densitygrid);
 #endif
-  const bodyid n = static_cast<bodyid>(w.bodies.size());
+  const bodyid n = w.bodies.size();
   const body* const bodies = w.bodies.begin();
   const bodyrest* const rests = w.bodies.restdata();
   bodyid id = 0;

@@ -10,6 +10,9 @@
 
 namespace zembrola {
 
+// Every frame's velocity damping, a single-precision literal widened.
+inline constexpr double damping = static_cast<double>(0.98f);
+
 // The whole update of one particle, on its own.
 void updatebody(world& w, densitymap& densitygrid, bodyid id);
 // Updates every particle in the order of `bodies`. Returns how many of them

@@ -20,10 +20,6 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-// The single-precision constants of the collision response, widened.
-constexpr double impulsefactor = -2.2000000476837158203125;
-constexpr double impulsescale = 0.100000001490116119384765625;
-
 using testsupport::samebits;
 
 // Bit-for-bit equality of every field the physics can reach, so that a NaN
@@ -43,13 +39,11 @@ testing::AssertionResult identical(const body& a, const body& b) {
   return testing::AssertionSuccess();
 }
 
+// A particle made as start-up makes them, taken out of its store.
 body make(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
-  body b;
-  b.setmass(mass);
-  b.radius = radius;
-  b.setpos(x, y);
-  b.vel.set(vx, vy);
-  return b;
+  bodystore bodies;
+  body::Create(bodies, mass, radius, x, y).vel.set(vx, vy);
+  return bodies[0];
 }
 
 TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
@@ -58,7 +52,7 @@ TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
   const body& b = body::Create(bodies, 10.0, 3.0, 50.0, 60.0);
   const bodyrest& rest = bodies.rest(1);
 
-  ASSERT_EQ(bodies.size(), 2u);
+  ASSERT_EQ(bodies.size(), 2);
   EXPECT_EQ(&b, &bodies.back());
   EXPECT_EQ(rest.link, 1);
   EXPECT_EQ(bodies.rest(0).link, 0);
@@ -102,7 +96,7 @@ TEST(BodySetters, MassAndRadiusDeriveTheirFields) {
     double r2;
     double wallfactor;  // 0.9f / max(1, mass / 3), fixed when the mass is set
   };
-  constexpr double restitution = 0.89999997615814208984375;
+  constexpr double restitution = wallrestitution;
   const Case cases[] = {
       {10.0, 1.0 / 10.0, 10.0 + 10.0, 10.0 * 10.0, restitution / (10.0 / 3.0)},
       {3.0, 1.0 / 3.0, 3.0 + 3.0, 3.0 * 3.0, restitution},
@@ -180,109 +174,62 @@ TEST(BodyOverlaps, AgreesWithTheRoundedDistanceNearTouching) {
   EXPECT_EQ(disagreements, 0);
 }
 
-TEST(BodyCollision, HeadOnExampleIsExact) {
-  body a = make(1.0, 1.0, 0.0, 0.0, 1.0, 0.0);
-  body b = make(1.0, 1.0, 1.5, 0.0);
-  a.handlecollision(b);
-
-  const double l = 1.5;  // the length of (0, 0) - (1.5, 0), exact
-  const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
-  const double m = 1.0 / 1.0 + 1.0 / 1.0;
-  const double nx = sepx / std::sqrt(sepx * sepx + 0.0 * 0.0);
-  const double dv = (1.0 - 0.0) * nx + (0.0 - 0.0) * 0.0;
-  const double j = dv * impulsefactor / m * impulsescale;
-
-  EXPECT_EQ(a.pos.x, 0.0 + sepx * (1.0 / m));
-  EXPECT_EQ(b.pos.x, 1.5 - sepx * (1.0 / m));
-  EXPECT_EQ(a.vel.x, 1.0 + sepx * j * 1.0);
-  EXPECT_EQ(b.vel.x, 0.0 - sepx * j * 1.0);
-  EXPECT_EQ(a.pos.y, 0.0);
-  EXPECT_EQ(b.pos.y, 0.0);
-  EXPECT_EQ(a.vel.y, 0.0);
-  EXPECT_EQ(b.vel.y, 0.0);
-
-  // Rounded values, as a check on the arithmetic above.
-  EXPECT_NEAR(a.pos.x, -0.25, 1e-15);
-  EXPECT_NEAR(b.pos.x, 1.75, 1e-15);
-  EXPECT_NEAR(j, 0.11000000402, 1e-11);
-  EXPECT_NEAR(a.vel.x, 0.945, 1e-8);
-  EXPECT_NEAR(b.vel.x, 0.055, 1e-8);
-}
-
-TEST(BodyCollision, SeparatingPairMovesButKeepsVelocities) {
+// The head-on layout: a at (0, 0) and b at (1.5, 0), both of radius 1, so
+// l = 1.5 and sep = (-1.5, 0) * (0.5 / 1.5), n = (-1, 0). The pair is pushed
+// apart in inverse-mass shares; only an approaching pair (dv <= 0) also
+// exchanges momentum. Each case is the arithmetic of the response written
+// out, and its rounded velocities as a check on that arithmetic.
+TEST(BodyCollision, HeadOnCasesAreExact) {
   struct Case {
-    double avx, avy, bvx, bvy;
+    const char* what;
+    double ma, mb, avx, avy, bvx, bvy;
+    bool approaching;
+    double roundax, roundbx;  // a.vel.x and b.vel.x afterwards, to 1e-8
   };
   const Case cases[] = {
-      {-1.0, 0.0, 0.0, 0.0},    // the head-on example, A moving away
-      {-0.5, 0.25, 0.5, -0.1},  // both moving apart
-      {0.0, 7.0, 1e-9, -3.0},  // barely separating: dv just above 0
+      {"equal masses, a runs into b", 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, true, 0.945, 0.055},
+      {"two to one, closing", 2.0, 1.0, 1.0, 0.0, -0.5, 0.0, true, 0.945, -0.39},
+      {"one to six: M is no power of two", 1.0, 6.0, 1.0, 0.0, -0.5, 0.0, true, 0.858571423,
+       -0.476428571},
+      {"28 to 3", 28.0, 3.0, 0.25, 0.0, -2.0, 0.0, true, 0.226048386, -1.776451605},
+      {"at rest: the lighter moves two thirds of the depth", 2.0, 1.0, 0.0, 0.0, 0.0, 0.0, true,
+       0.0, 0.0},
+      // dv = 0 counts as approaching: the zero impulse shows in the sign of
+      // a zero component (-0 + 0 is +0).
+      {"no approach speed", 1.0, 1.0, -0.0, 1.0, 0.0, 1.0, true, 0.0, 0.0},
+      {"a moving away", 1.0, 1.0, -1.0, 0.0, 0.0, 0.0, false, -1.0, 0.0},
+      {"both moving apart", 1.0, 1.0, -0.5, 0.25, 0.5, -0.1, false, -0.5, 0.5},
+      {"barely separating: dv just above 0", 1.0, 1.0, 0.0, 7.0, 1e-9, -3.0, false, 0.0, 1e-9},
   };
   for (const Case& c : cases) {
-    body a = make(1.0, 1.0, 0.0, 0.0, c.avx, c.avy);
-    body b = make(1.0, 1.0, 1.5, 0.0, c.bvx, c.bvy);
+    SCOPED_TRACE(c.what);
+    body a = make(c.ma, 1.0, 0.0, 0.0, c.avx, c.avy);
+    body b = make(c.mb, 1.0, 1.5, 0.0, c.bvx, c.bvy);
     a.handlecollision(b);
 
     const double l = 1.5;
     const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
-    const double m = 1.0 / 1.0 + 1.0 / 1.0;
-    EXPECT_EQ(a.pos.x, 0.0 + sepx * (1.0 / m));
-    EXPECT_EQ(b.pos.x, 1.5 - sepx * (1.0 / m));
-    EXPECT_TRUE(samebits(a.vel.x, c.avx) && samebits(a.vel.y, c.avy)) << c.avx << "," << c.avy;
-    EXPECT_TRUE(samebits(b.vel.x, c.bvx) && samebits(b.vel.y, c.bvy)) << c.bvx << "," << c.bvy;
-  }
-}
-
-// dv = 0 is not "separating": the (zero) impulse is still applied, which
-// shows in the sign of a zero component (-0 + 0 is +0).
-TEST(BodyCollision, ZeroApproachSpeedStillAppliesTheImpulse) {
-  body a = make(1.0, 1.0, 0.0, 0.0, -0.0, 1.0);
-  body b = make(1.0, 1.0, 1.5, 0.0, 0.0, 1.0);
-  a.handlecollision(b);
-  EXPECT_TRUE(samebits(a.vel.x, 0.0));
-  EXPECT_EQ(a.vel.y, 1.0);
-  EXPECT_EQ(b.vel.y, 1.0);
-}
-
-TEST(BodyCollision, LighterParticleMovesTwoThirdsOfTheDepth) {
-  body heavy = make(2.0, 1.0, 0.0, 0.0);
-  body light = make(1.0, 1.0, 1.5, 0.0);
-  heavy.handlecollision(light);
-
-  const double l = 1.5;
-  const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
-  const double m = 1.0 / 2.0 + 1.0 / 1.0;
-  EXPECT_EQ(heavy.pos.x, 0.0 + sepx * ((1.0 / 2.0) / m));
-  EXPECT_EQ(light.pos.x, 1.5 - sepx * ((1.0 / 1.0) / m));
-  EXPECT_EQ(heavy.pos.y, 0.0);
-  EXPECT_EQ(light.pos.y, 0.0);
-
-  const double depth = 1.0 + 1.0 - 1.5;
-  EXPECT_NEAR(0.0 - heavy.pos.x, depth / 3.0, 1e-15);
-  EXPECT_NEAR(light.pos.x - 1.5, depth * 2.0 / 3.0, 1e-15);
-}
-
-// The head-on layout with other masses and speeds; a total inverse mass that
-// is not a power of two shows the order of the impulse arithmetic.
-TEST(BodyCollision, HeadOnImpulseIsExactForUnequalMasses) {
-  struct Case {
-    double ma, mb, va, vb;
-  };
-  const Case cases[] = {{2.0, 1.0, 1.0, -0.5}, {1.0, 6.0, 1.0, -0.5}, {28.0, 3.0, 0.25, -2.0}};
-  for (const Case& c : cases) {
-    body a = make(c.ma, 1.0, 0.0, 0.0, c.va, 0.0);
-    body b = make(c.mb, 1.0, 1.5, 0.0, c.vb, 0.0);
-    a.handlecollision(b);
-
-    const double l = 1.5;
-    const double sepx = (0.0 - 1.5) * ((1.0 + 1.0 - l) / l);
+    const double sepy = 0.0 * ((1.0 + 1.0 - l) / l);
     const double m = 1.0 / c.ma + 1.0 / c.mb;
-    const double dv = (c.va - c.vb) * -1.0 + (0.0 - 0.0) * 0.0;  // n = (-1, 0)
+    EXPECT_TRUE(samebits(a.pos.x, 0.0 + sepx * ((1.0 / c.ma) / m)));
+    EXPECT_TRUE(samebits(b.pos.x, 1.5 - sepx * ((1.0 / c.mb) / m)));
+    EXPECT_TRUE(samebits(a.pos.y, 0.0 + sepy * ((1.0 / c.ma) / m)));
+    EXPECT_TRUE(samebits(b.pos.y, 0.0 - sepy * ((1.0 / c.mb) / m)));
+    EXPECT_NEAR(0.0 - a.pos.x, 0.5 * (1.0 / c.ma) / m, 1e-15);  // share of the depth 0.5
+    EXPECT_NEAR(b.pos.x - 1.5, 0.5 * (1.0 / c.mb) / m, 1e-15);
+
+    const double dv = (c.avx - c.bvx) * -1.0 + (c.avy - c.bvy) * 0.0;
     const double j = dv * impulsefactor / m * impulsescale;
-    EXPECT_EQ(a.pos.x, 0.0 + sepx * ((1.0 / c.ma) / m)) << c.ma << " " << c.mb;
-    EXPECT_EQ(b.pos.x, 1.5 - sepx * ((1.0 / c.mb) / m)) << c.ma << " " << c.mb;
-    EXPECT_EQ(a.vel.x, c.va + sepx * j * (1.0 / c.ma)) << c.ma << " " << c.mb;
-    EXPECT_EQ(b.vel.x, c.vb - sepx * j * (1.0 / c.mb)) << c.ma << " " << c.mb;
+    const double ex = c.approaching ? c.avx + sepx * j * (1.0 / c.ma) : c.avx;
+    const double ey = c.approaching ? c.avy + sepy * j * (1.0 / c.ma) : c.avy;
+    const double fx = c.approaching ? c.bvx - sepx * j * (1.0 / c.mb) : c.bvx;
+    const double fy = c.approaching ? c.bvy - sepy * j * (1.0 / c.mb) : c.bvy;
+    EXPECT_TRUE(samebits(a.vel.x, ex)) << a.vel.x << " vs " << ex;
+    EXPECT_TRUE(samebits(a.vel.y, ey)) << a.vel.y << " vs " << ey;
+    EXPECT_TRUE(samebits(b.vel.x, fx)) << b.vel.x << " vs " << fx;
+    EXPECT_TRUE(samebits(b.vel.y, fy)) << b.vel.y << " vs " << fy;
+    EXPECT_NEAR(a.vel.x, c.roundax, 1e-8);
+    EXPECT_NEAR(b.vel.x, c.roundbx, 1e-8);
   }
 }
 

@@ -27,10 +27,9 @@ TEST(Gridcheck, FindsEachWayOfBreakingTheGrid) {
 
   // A particle with a predecessor in its list, and that list's head.
   bodyid id = 0;
-  while (id < 3000 && sound->bodies[static_cast<std::size_t>(id)].indexlink.prev == nobody) ++id;
+  while (id < 3000 && sound->bodies[id].indexlink.prev == nobody) ++id;
   ASSERT_LT(id, 3000) << "every particle is alone in its cell";
-  const auto i = static_cast<std::size_t>(id);
-  const bodyid head = sound->cellgrid.listat(sound->bodies.rest(i).indexcell)->head;
+  const bodyid head = sound->cellgrid.listat(sound->bodies.rest(id).indexcell)->head;
 
   struct Case {
     const char* what;
@@ -38,19 +37,19 @@ TEST(Gridcheck, FindsEachWayOfBreakingTheGrid) {
     const char* says;
   };
   const Case cases[] = {
-      {"a backward link", [i](world& w, densitymap&) { w.bodies[i].indexlink.prev = nobody; }, "backward"},
+      {"a backward link", [id](world& w, densitymap&) { w.bodies[id].indexlink.prev = nobody; }, "backward"},
       {"a cycle",
-       [head](world& w, densitymap&) { w.bodies[static_cast<std::size_t>(head)].indexlink.next = head; },
+       [head](world& w, densitymap&) { w.bodies[head].indexlink.next = head; },
        "twice"},
       {"a particle skipped by its list",
-       [i](world& w, densitymap&) {
-         const celllink& node = w.bodies[i].indexlink;
-         w.bodies[static_cast<std::size_t>(node.prev)].indexlink.next = node.next;
-         if (node.next != nobody) w.bodies[static_cast<std::size_t>(node.next)].indexlink.prev = node.prev;
+       [id](world& w, densitymap&) {
+         const celllink& node = w.bodies[id].indexlink;
+         w.bodies[node.prev].indexlink.next = node.next;
+         if (node.next != nobody) w.bodies[node.next].indexlink.prev = node.prev;
        },
        ""},  // "in no list", or a wrong tail when it was the last
-      {"the filed cell", [i](world& w, densitymap&) { w.bodies.rest(i).filedix += 1; }, "indices"},
-      {"the slot it names", [i](world& w, densitymap&) { w.bodies.rest(i).indexcell ^= 1; }, "says another"},
+      {"the filed cell", [id](world& w, densitymap&) { w.bodies.rest(id).filedix += 1; }, "indices"},
+      {"the slot it names", [id](world& w, densitymap&) { w.bodies.rest(id).indexcell ^= 1; }, "says another"},
       {"a count", [](world&, densitymap& d) { d(3, 3) += 1; }, "count"},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "platform/icon.h"
+#include "render/icon.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,6 @@ namespace {
 
 using testsupport::pointerat;
 
-constexpr double pullfactor = 0.100000001490116119384765625;  // 0.1f widened
-
 // A small world whose particles are easy to follow.
 world twobodies() {
   world w;
@@ -25,22 +23,13 @@ world twobodies() {
   return w;
 }
 
-// The pull of one particle toward `point` with the weight `weight`, step by
-// step as the two-body pull is defined; moves `point` and returns the new
-// velocity.
-vect2d pulled(const body& b, vect2d& point, double weight) {
-  const double dx = b.pos.x - point.x;
-  const double dy = b.pos.y - point.y;
-  const double d2 = dx * dx + dy * dy;
-  if (!(d2 >= 1.0)) return b.vel;
-  const double f = (b.mass * weight) / (d2 * 4.0) * pullfactor;
-  const double l = std::sqrt(dx * dx + dy * dy);
-  const double ux = dx / l;
-  const double uy = dy / l;
-  const double g = b.mass / (b.mass + weight);
-  point.x = point.x + ux * (f * g);
-  point.y = point.y + uy * (f * g);
-  return {b.vel.x - ux * (f * (1.0 - g)), b.vel.y - uy * (f * (1.0 - g))};
+// What the pull of one particle does (its arithmetic is the particle's own,
+// worked out in the particle's tests): moves `point` and returns the new
+// velocity. The forces must hand it the weight and the strength, and the
+// anchor as the particles before left it.
+vect2d pulled(body b, vect2d& point, float weight) {
+  body::applygravity(b, point, pullfactor, weight);
+  return b.vel;
 }
 
 void expectvec(const vect2d& actual, double x, double y) {
@@ -204,7 +193,7 @@ TEST(PointerForces, NearParticleIsNotPulledButStillFalls) {
     vect2d expected = vect2d::Create(25.0, 25.0);
     world fresh;
     body::Create(fresh.bodies, 10.0, 3.0, 25.0, 26.0);
-    const vect2d v1 = pulled(fresh.bodies[0], expected, 30000.0);
+    const vect2d v1 = pulled(fresh.bodies[0], expected, 30000.0f);
     expectvec(w.bodies[1].vel, v1.x, v1.y + (right ? 0.0 : 1.0));
     expectvec(anchor, expected.x, expected.y);
     EXPECT_NE(anchor.y, 25.0);
@@ -256,8 +245,8 @@ TEST(PointerForces, MiddlePressDuringPullActsFromTheNextFrame) {
 
   vect2d expected = vect2d::Create(30.0, 25.0);
   world fresh = twobodies();
-  const vect2d v0 = pulled(fresh.bodies[0], expected, 30000.0);
-  const vect2d v1 = pulled(fresh.bodies[1], expected, 30000.0);
+  const vect2d v0 = pulled(fresh.bodies[0], expected, 30000.0f);
+  const vect2d v1 = pulled(fresh.bodies[1], expected, 30000.0f);
   expectvec(w.bodies[0].vel, v0.x, v0.y + 1.0);
   expectvec(w.bodies[1].vel, v1.x, v1.y + 1.0);
   expectvec(anchor, expected.x, expected.y);

@@ -30,8 +30,8 @@ class scriptedrandom final : public randomsource {
 TEST(Startup, DefaultWorldIsFilledWithinTheRanges) {
   seededrandom random(20240611u);
   const auto w = makeworld(random);
-  ASSERT_EQ(w->bodies.size(), 8000u);
-  for (std::size_t i = 0; i < w->bodies.size(); ++i) {
+  ASSERT_EQ(w->bodies.size(), 8000);
+  for (bodyid i = 0; i < w->bodies.size(); ++i) {
     const body& b = w->bodies[i];
     SCOPED_TRACE(::testing::Message() << "particle " << i);
     EXPECT_GE(b.pos.x, 0.0);
@@ -45,7 +45,7 @@ TEST(Startup, DefaultWorldIsFilledWithinTheRanges) {
     EXPECT_EQ(b.imass, 1.0 / b.mass);
     EXPECT_EQ(b.vel.x, 0.0);
     EXPECT_EQ(b.vel.y, 0.0);
-    EXPECT_EQ(w->bodies.rest(i).link, static_cast<bodyid>(i));
+    EXPECT_EQ(w->bodies.rest(i).link, i);
     EXPECT_EQ(w->bodies.rest(i).indexcell, nocell);
     EXPECT_FALSE(w->bodies.rest(i).lpos.has_value());
   }
@@ -62,7 +62,7 @@ TEST(Startup, DefaultWorldIsFilledWithinTheRanges) {
 TEST(Startup, DrawsYThenXThenRadiusThenMass) {
   scriptedrandom random({11.0, 22.0, 3.0, 5.0, 101.0, 202.0, 2.5, 27.0, 0.0, 319.5, 2.25, 2.0});
   const auto w = makeworld(random, 3);
-  ASSERT_EQ(w->bodies.size(), 3u);
+  ASSERT_EQ(w->bodies.size(), 3);
   const std::pair<double, double> perbody[] = {{0.0, 320.0}, {0.0, 320.0}, {2.25, 4.0}, {2.0, 28.0}};
   ASSERT_EQ(random.calls.size(), 12u);
   for (std::size_t i = 0; i < random.calls.size(); ++i) {

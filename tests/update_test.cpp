@@ -28,9 +28,7 @@ using testsupport::total;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// The single-precision constants of the step, widened.
-constexpr double restitution = 0.89999997615814208984375;
-constexpr double damping = 0.980000019073486328125;
+constexpr double restitution = wallrestitution;
 
 // The same bits (so +0 and -0 differ), or both NaN.
 bool sameval(double a, double b) { return samebits(a, b) || (std::isnan(a) && std::isnan(b)); }
@@ -48,8 +46,8 @@ class Update : public testing::Test {
     body::Create(w->bodies, mass, radius, x, y).vel.set(vx, vy);
     return w->bodies.rest(w->bodies.size() - 1).link;
   }
-  body& at(bodyid id) { return w->bodies[static_cast<std::size_t>(id)]; }
-  bodyrest& restof(bodyid id) { return w->bodies.rest(static_cast<std::size_t>(id)); }
+  body& at(bodyid id) { return w->bodies[id]; }
+  bodyrest& restof(bodyid id) { return w->bodies.rest(id); }
 
   std::vector<bodyid> listed(std::int32_t ix, std::int32_t iy) const {
     return testsupport::listed(w->cellgrid, w->bodies, ix, iy);
@@ -58,6 +56,23 @@ class Update : public testing::Test {
   std::unique_ptr<world> w = std::make_unique<world>();
   std::unique_ptr<densitymap> density = std::make_unique<densitymap>();
 };
+
+// The tuning constants that are single-precision literals, each the exact
+// double that its float widens to.
+TEST(UpdateConstants, SinglePrecisionLiteralsWidenExactly) {
+  struct Case {
+    const char* name;
+    double value, exact;
+  };
+  const Case cases[] = {
+      {"damping", damping, 0.980000019073486328125},
+      {"wallrestitution", wallrestitution, 0.89999997615814208984375},
+      {"impulsefactor", impulsefactor, -2.2000000476837158203125},
+      {"impulsescale", impulsescale, 0.100000001490116119384765625},
+      {"pullfactor", pullfactor, 0.100000001490116119384765625},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(samebits(c.value, c.exact)) << c.name;
+}
 
 TEST_F(Update, LoneParticleExamplesAreExact) {
   struct Case {
@@ -187,7 +202,7 @@ TEST_F(Update, CollisionWalkResolvesTheFirstThreeOverlapsInListOrder) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (kind[i] == 'b') continue;
       const body& f = at(order[i]);
-      const body& f0 = before[static_cast<std::size_t>(order[i])];
+      const body& f0 = before[order[i]];
       const std::string what = std::string(list) + " position " + std::to_string(i);
       if (kind[i] == 'o' && resolved < 3) {
         ++resolved;
@@ -283,19 +298,19 @@ TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
     auto stepped = std::make_unique<world>(*w);
     auto stepdensity = std::make_unique<densitymap>();
     std::vector<rawcell> filed;
-    for (bodyid id = 0; id < static_cast<bodyid>(stepped->bodies.size()); ++id) {
+    for (bodyid id = 0; id < stepped->bodies.size(); ++id) {
       updatebody(*stepped, *stepdensity, id);
-      filed.push_back(cellindex(stepped->bodies[static_cast<std::size_t>(id)].pos));
+      filed.push_back(cellindex(stepped->bodies[id].pos));
     }
 
     *density = densitymap{};
     updatebodies(*w, *density);
 
     std::int64_t inside = 0;
-    std::vector<int> seen(w->bodies.size(), 0);
-    for (bodyid id = 0; id < static_cast<bodyid>(w->bodies.size()); ++id) {
+    std::vector<int> seen(static_cast<std::size_t>(w->bodies.size()), 0);
+    for (bodyid id = 0; id < w->bodies.size(); ++id) {
       const rawcell r = filed[static_cast<std::size_t>(id)];
-      ASSERT_TRUE(samestate(at(id), stepped->bodies[static_cast<std::size_t>(id)])) << id;
+      ASSERT_TRUE(samestate(at(id), stepped->bodies[id])) << id;
       if (ingrid(r.ix, r.iy)) ++inside;
       const gridcellpos g = gridcell(r.ix, r.iy);
       EXPECT_EQ(restof(id).indexcell, slotof(g.column, g.row)) << id;
@@ -337,7 +352,7 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
   for (int frame = 0; frame < 6; ++frame) {
     updatebodies(*w, *density);
     updatebodies(*plain, *plaindensity);
-    for (std::size_t i = 0; i < plain->bodies.size(); ++i) {
+    for (bodyid i = 0; i < plain->bodies.size(); ++i) {
       EXPECT_TRUE(samestate(w->bodies[i + 1], plain->bodies[i])) << "frame " << frame << " particle " << i;
       EXPECT_TRUE(std::isfinite(w->bodies[i + 1].pos.x)) << "frame " << frame;
     }
@@ -347,6 +362,71 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
   }
   EXPECT_EQ(listed(0, 0).front(), 0);
   EXPECT_GT(total(*density), 0);
+}
+
+// The pairs' one cross-effect, pinned: a and b update side by side, and a
+// moves into the cell that b searches, where the plain order's walk of b
+// meets it at the end of the list. b is heavy, so every particle listed
+// ahead of it still overlaps it when b's walk comes to it, and a, landing
+// beside b, overlaps it too; once b has resolved three, a is not tested.
+TEST(UpdateSideBySide, ParticleFiledIntoTheListTheOtherWalksIsMetThereLast) {
+  enum class searched { withb, emptied, nolist };
+  struct Case {
+    const char* what;
+    int ahead;  // overlapping particles listed ahead of b
+    searched list;
+    bool meetsa;  // b's walk reaches a and pushes it
+  };
+  const Case cases[] = {
+      {"b has resolved none", 0, searched::withb, true},
+      {"b has resolved one", 1, searched::withb, true},
+      {"b has resolved two", 2, searched::withb, true},
+      {"b has resolved three and stopped", 3, searched::withb, false},
+      {"a lands in an emptied list", 0, searched::emptied, true},
+      {"a lands where no list was made yet", 0, searched::nolist, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = std::make_unique<world>();
+    // a: listed and searching in cell (50, 50), moving into cell (40, 40).
+    const bodyid a = 0;
+    body::Create(w->bodies, 3.0, 1.0, 126.25, 126.25).vel.set(-24.5, -24.0);
+    // b: in cell (40, 40), listed there or, when that list is to be empty,
+    // in cell (41, 40).
+    const bodyid b = 1;
+    body::Create(w->bodies, 1e9, 1.0, 101.25, 101.25);
+    w->cellgrid.filebody(w->bodies, a, 50, 50);
+    for (int i = 1; i <= c.ahead; ++i) {
+      const bodyid o = w->bodies.size();
+      body::Create(w->bodies, 1.0, 0.5, 101.25 + 0.1 * i, 101.25 + 0.05 * i);
+      w->cellgrid.filebody(w->bodies, o, 40, 40);
+    }
+    if (c.list == searched::withb) {
+      w->cellgrid.filebody(w->bodies, b, 40, 40);
+    } else {
+      if (c.list == searched::emptied) w->cellgrid.filebody(w->bodies, b, 40, 40);
+      w->cellgrid.filebody(w->bodies, b, 41, 40);
+    }
+    ASSERT_EQ(w->cellgrid.listat(slotof(40, 40)) == nullptr, c.list == searched::nolist);
+
+    auto plain = std::make_unique<world>(*w);
+    auto plaincounts = std::make_unique<densitymap>();
+    for (bodyid id = 0; id < plain->bodies.size(); ++id) updatebody(*plain, *plaincounts, id);
+    // Where a's own update leaves it: its walk finds only itself.
+    const vect2d& pa = plain->bodies[a].pos;
+    EXPECT_EQ(!(pa.x == 126.25 - 24.5 && pa.y == 126.25 - 24.0), c.meetsa);
+
+    auto counts = std::make_unique<densitymap>();
+    // Only a and b can pair: the particles ahead of b all search one cell.
+    ASSERT_EQ(updatebodies(*w, *counts), 2);
+    for (bodyid id = 0; id < plain->bodies.size(); ++id) {
+      EXPECT_TRUE(samestate(w->bodies[id], plain->bodies[id])) << "particle " << id;
+      EXPECT_EQ(w->bodies.rest(id).indexcell, plain->bodies.rest(id).indexcell) << "particle " << id;
+    }
+    EXPECT_EQ(testsupport::listed(w->cellgrid, w->bodies, 40, 40),
+              testsupport::listed(plain->cellgrid, plain->bodies, 40, 40));
+    EXPECT_EQ(counts->counts, plaincounts->counts);
+  }
 }
 
 // The pass works independent consecutive updates side by side. On a long
@@ -378,13 +458,13 @@ TEST(UpdateSideBySide, LongStirredRunIsThePlainOrderBitForBit) {
     applypointerforces(*plain, plainanchor, p);
 
     const std::int32_t n = updatebodies(*together, *togethercounts);
-    for (bodyid id = 0; id < static_cast<bodyid>(plain->bodies.size()); ++id) {
+    for (bodyid id = 0; id < plain->bodies.size(); ++id) {
       updatebody(*plain, *plaincounts, id);
     }
     sidebyside += n;
     alone += static_cast<std::int64_t>(plain->bodies.size()) - n;
 
-    for (std::size_t i = 0; i < plain->bodies.size(); ++i) {
+    for (bodyid i = 0; i < plain->bodies.size(); ++i) {
       const body& a = together->bodies[i];
       const body& b = plain->bodies[i];
       ASSERT_TRUE(samestate(a, b)) << "frame " << frame << " particle " << i;

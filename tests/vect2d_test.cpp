@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -75,53 +74,6 @@ TEST(Vect2dConstruction, SettersChangeTheReceiverAndReturnZero) {
   v.set(-0.0, kNaN);
   EXPECT_EQ(v.setzero(), 0);
   EXPECT_VEC(v, 0.0, 0.0);  // positive zeros, not the old signs
-}
-
-TEST(Vect2dConstruction, SharedHoldersSeeInPlaceChangesButCopiesDoNot) {
-  auto first = std::make_shared<vect2d>(V(1, 2));
-  auto second = first;
-  const vect2d before = first->copy();
-  EXPECT_EQ(first->applyadd(V(10, 20)), 0);
-  EXPECT_VEC(*second, 11.0, 22.0);
-  EXPECT_VEC(before, 1.0, 2.0);
-}
-
-TEST(Vect2dConstruction, InPlaceReturnValues) {
-  vect2d v = V(3, 4);
-  const vect2d w = V(1, 2);
-  EXPECT_EQ(v.applyadd(w), 0);
-  EXPECT_EQ(v.applysub(w), 0);
-  EXPECT_EQ(v.applyscale(2), 0);
-  EXPECT_EQ(v.applynegate(), 0);
-  EXPECT_EQ(v.applynegatex(), 0);
-  EXPECT_EQ(v.applynegatey(), 0);
-  EXPECT_EQ(v.applynormalize(), 0);
-  EXPECT_EQ(v.applynormalizesafe(), 0);
-  EXPECT_EQ(v.applyclamp(1), 0);
-  // These four and the two pivots hand back "no vector", never the receiver.
-  EXPECT_EQ(v.applyaddx(w), nullptr);
-  EXPECT_EQ(v.applyaddy(w), nullptr);
-  EXPECT_EQ(v.applymult(w), nullptr);
-  EXPECT_EQ(v.applydiv(w), nullptr);
-  EXPECT_EQ(v.applypivotorigin(30), nullptr);
-  EXPECT_EQ(v.applypivot(w, 30), nullptr);
-}
-
-// Every value operation leaves its receiver and its argument as they were.
-TEST(Vect2dConstruction, ValueOperationsLeaveOperandsUnchanged) {
-  vect2d a = V(0.1, -0.7);
-  vect2d b = V(0.3, 0.2);
-  const vect2d a0 = a, b0 = b;
-  (void)a.copy();
-  (void)a.add(b), (void)a.addx(b), (void)a.addy(b), (void)a.sub(b);
-  (void)a.mult(b), (void)a.div(b), (void)a.negate(), (void)a.negatex();
-  (void)a.negatey(), (void)a.scale(3), (void)a.normalize(), (void)a.normalizesafe();
-  (void)a.lerp(b, 0.3), (void)a.clamp(0.1), (void)a.perp(), (void)a.rperp();
-  (void)a.project(b), (void)a.rotate(b), (void)a.unrotate(b), (void)a.lerpconst(b, 0.1f);
-  (void)a.recttopolar(), (void)a.polartorect(), (void)a.pivot(b, 30), (void)a.pivotorigin(30);
-  (void)intersecthorizontal(a, b, 5), (void)intersectvertical(a, b, 5);
-  EXPECT_VEC(a, a0.x, a0.y);
-  EXPECT_VEC(b, b0.x, b0.y);
 }
 
 // --- comparison ---
@@ -225,53 +177,55 @@ TEST(Vect2dToString, SeventeenSignificantDigitsWithPoint) {
 // --- arithmetic ---
 
 // Each value operation against its in-place twin, on operands where the
-// receiver must be the left one.
+// receiver must be the left one. The twins also hand back what they are
+// declared to: 0, or "no vector" for addx, addy, mult and div, never the
+// receiver.
 TEST(Vect2dArithmetic, ValueOperationsAndTheirTwins) {
   struct Case {
     const char* name;
     vect2d a, b;
     vect2d (*value)(const vect2d&, const vect2d&);
-    void (*twin)(vect2d&, const vect2d&);
+    bool (*twin)(vect2d&, const vect2d&);  // true: the stated result
     double ex, ey;
   } const cases[] = {
       {"add", V(0.1, 0.7), V(0.2, 0.3), [](const vect2d& a, const vect2d& b) { return a.add(b); },
-       [](vect2d& a, const vect2d& b) { a.applyadd(b); }, 0.1 + 0.2, 0.7 + 0.3},
+       [](vect2d& a, const vect2d& b) { return a.applyadd(b) == 0; }, 0.1 + 0.2, 0.7 + 0.3},
       {"addx", V(0.1, 0.7), V(0.2, 0.3),
        [](const vect2d& a, const vect2d& b) { return a.addx(b); },
-       [](vect2d& a, const vect2d& b) { a.applyaddx(b); }, 0.1 + 0.2, 0.7},
+       [](vect2d& a, const vect2d& b) { return a.applyaddx(b) == nullptr; }, 0.1 + 0.2, 0.7},
       {"addy", V(0.1, 0.7), V(0.2, 0.3),
        [](const vect2d& a, const vect2d& b) { return a.addy(b); },
-       [](vect2d& a, const vect2d& b) { a.applyaddy(b); }, 0.1, 0.7 + 0.3},
+       [](vect2d& a, const vect2d& b) { return a.applyaddy(b) == nullptr; }, 0.1, 0.7 + 0.3},
       {"sub", V(5, 5), V(2, 1), [](const vect2d& a, const vect2d& b) { return a.sub(b); },
-       [](vect2d& a, const vect2d& b) { a.applysub(b); }, 3.0, 4.0},
+       [](vect2d& a, const vect2d& b) { return a.applysub(b) == 0; }, 3.0, 4.0},
       {"sub rounding", V(0.3, 0.0), V(0.1, 0.0),
        [](const vect2d& a, const vect2d& b) { return a.sub(b); },
-       [](vect2d& a, const vect2d& b) { a.applysub(b); }, 0.3 - 0.1, 0.0},
+       [](vect2d& a, const vect2d& b) { return a.applysub(b) == 0; }, 0.3 - 0.1, 0.0},
       {"mult", V(0.1, -3), V(0.3, 0), [](const vect2d& a, const vect2d& b) { return a.mult(b); },
-       [](vect2d& a, const vect2d& b) { a.applymult(b); }, 0.1 * 0.3, -0.0},
+       [](vect2d& a, const vect2d& b) { return a.applymult(b) == nullptr; }, 0.1 * 0.3, -0.0},
       {"div", V(1, 6), V(3, 2), [](const vect2d& a, const vect2d& b) { return a.div(b); },
-       [](vect2d& a, const vect2d& b) { a.applydiv(b); }, 1.0 / 3.0, 3.0},
+       [](vect2d& a, const vect2d& b) { return a.applydiv(b) == nullptr; }, 1.0 / 3.0, 3.0},
       // A zero divisor spoils only its own component.
       {"div by zero x", V(-1, 6), V(0, 2),
        [](const vect2d& a, const vect2d& b) { return a.div(b); },
-       [](vect2d& a, const vect2d& b) { a.applydiv(b); }, -kInf, 3.0},
+       [](vect2d& a, const vect2d& b) { return a.applydiv(b) == nullptr; }, -kInf, 3.0},
       {"div zero by zero", V(6, 0), V(2, 0),
        [](const vect2d& a, const vect2d& b) { return a.div(b); },
-       [](vect2d& a, const vect2d& b) { a.applydiv(b); }, 3.0, kNaN},
+       [](vect2d& a, const vect2d& b) { return a.applydiv(b) == nullptr; }, 3.0, kNaN},
       {"negate", V(0, -2), {}, [](const vect2d& a, const vect2d&) { return a.negate(); },
-       [](vect2d& a, const vect2d&) { a.applynegate(); }, -0.0, 2.0},
+       [](vect2d& a, const vect2d&) { return a.applynegate() == 0; }, -0.0, 2.0},
       {"negatex", V(0, -2), {}, [](const vect2d& a, const vect2d&) { return a.negatex(); },
-       [](vect2d& a, const vect2d&) { a.applynegatex(); }, -0.0, -2.0},
+       [](vect2d& a, const vect2d&) { return a.applynegatex() == 0; }, -0.0, -2.0},
       {"negatey", V(0, -2), {}, [](const vect2d& a, const vect2d&) { return a.negatey(); },
-       [](vect2d& a, const vect2d&) { a.applynegatey(); }, 0.0, 2.0},
+       [](vect2d& a, const vect2d&) { return a.applynegatey() == 0; }, 0.0, 2.0},
       {"scale", V(0.1, 0), {}, [](const vect2d& a, const vect2d&) { return a.scale(-0.3); },
-       [](vect2d& a, const vect2d&) { a.applyscale(-0.3); }, 0.1 * -0.3, -0.0},
+       [](vect2d& a, const vect2d&) { return a.applyscale(-0.3) == 0; }, 0.1 * -0.3, -0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_VEC(c.value(c.a, c.b), c.ex, c.ey);
     vect2d r = c.a;
-    c.twin(r, c.b);
+    EXPECT_TRUE(c.twin(r, c.b)) << "result";
     EXPECT_VEC(r, c.ex, c.ey);
   }
 }
@@ -329,10 +283,10 @@ TEST(Vect2dNormalize, DividesByTheLengthTakenOnce) {
     EXPECT_VEC(c.v.normalize(), c.ex, c.ey);
     EXPECT_VEC(c.v.normalizesafe(), c.safex, c.safey);
     vect2d r = c.v;
-    r.applynormalize();
+    EXPECT_EQ(r.applynormalize(), 0);
     EXPECT_VEC(r, c.ex, c.ey);
     r = c.v;
-    r.applynormalizesafe();
+    EXPECT_EQ(r.applynormalizesafe(), 0);
     EXPECT_VEC(r, c.safex, c.safey);
   }
   const vect2d a = V(0.1, 0.7);

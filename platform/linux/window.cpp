@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/icon.h"
+#include "render/icon.h"
 
 namespace zembrola {
 

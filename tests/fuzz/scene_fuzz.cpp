@@ -120,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto bodies = zembrola::fuzz::readbytes(data, size, badline, zembrola::headless::readscene);
   if (!bodies) return 0;
-  if (bodies->size() != expected.size()) mismatch("particle count");
-  for (std::size_t i = 0; i < bodies->size(); ++i) {
+  if (static_cast<std::size_t>(bodies->size()) != expected.size()) mismatch("particle count");
+  for (zembrola::bodyid i = 0; i < bodies->size(); ++i) {
     const zembrola::body& b = (*bodies)[i];
-    const std::array<number, 4>& e = expected[i];
+    const std::array<number, 4>& e = expected[static_cast<std::size_t>(i)];
     if (!same(b.mass, e[0]) || !same(b.radius, e[1]) || !same(b.pos.x, e[2]) || !same(b.pos.y, e[3])) {
       mismatch("values of particle " + std::to_string(i));
     }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
       return 1;
     };
     if (!finite(loop->anchor)) return bad("anchor", 0, loop->anchor, loop->anchor);
-    for (std::size_t i = 0; i < w->bodies.size(); ++i) {
+    for (bodyid i = 0; i < w->bodies.size(); ++i) {
       const body& b = w->bodies[i];
       if (!finite(b.pos) || !finite(b.vel)) return bad("particle", i, b.pos, b.vel);
     }

@@ -31,14 +31,14 @@ inline std::vector<bodyid> listed(const cellgrid& grid, const bodystore& bodies,
   const bodylist* list = grid.celllist(ix, iy);
   if (list == nullptr) return {};
   std::vector<bodyid> forward;
-  for (bodyid f = list->head; f != nobody; f = bodies[static_cast<std::size_t>(f)].indexlink.next) {
+  for (bodyid f = list->head; f != nobody; f = bodies[f].indexlink.next) {
     forward.push_back(f);
-    if (forward.size() > bodies.size()) break;  // a cycle
+    if (forward.size() > static_cast<std::size_t>(bodies.size())) break;  // a cycle
   }
   std::vector<bodyid> backward;
-  for (bodyid f = list->tail; f != nobody; f = bodies[static_cast<std::size_t>(f)].indexlink.prev) {
+  for (bodyid f = list->tail; f != nobody; f = bodies[f].indexlink.prev) {
     backward.insert(backward.begin(), f);
-    if (backward.size() > bodies.size()) break;
+    if (backward.size() > static_cast<std::size_t>(bodies.size())) break;
   }
   EXPECT_EQ(forward, backward) << "links disagree in cell " << ix << "," << iy;
   return forward;

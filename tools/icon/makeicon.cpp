@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon.h"
+#include "render/icon.h"
 #include "tools/pngfile.h"
 
 int main(int argc, char** argv) {

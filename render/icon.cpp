@@ -1,7 +1,9 @@
-#include "platform/icon.h"
+#include "render/icon.h"
 
 #include <algorithm>
 #include <array>
+
+#include "render/colours.h"
 
 namespace zembrola {
 
@@ -26,21 +28,19 @@ constexpr std::array<drop, 7> drops = {{{3, 5, 4, false},
                                         {10, 5, 6, true},
                                         {12, 9, 4, false}}};
 
-constexpr std::uint32_t opaque(int r, int g, int b) {
-  return 0xff000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-         static_cast<std::uint32_t>(b);
+constexpr std::uint32_t opaque(rgb c) {
+  return 0xff000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+         static_cast<std::uint32_t>(c.b);
 }
 
-// The density colours of the picture: brighter with more particles in a cell.
-std::uint32_t lit(int count) {
-  const int v = std::min(220, 25 * count);
-  return opaque(v, v, v + 20);
-}
+// A cell as the density map draws it.
+std::uint32_t lit(int count) { return opaque(densitycolour(count)); }
 
-// A lit cell one frame later: half way toward the overlay's dark red.
+// A lit cell one frame later: half way toward the overlay's colour.
 std::uint32_t faded(int count) {
-  const int v = std::min(220, 25 * count);
-  return opaque((v + 12) / 2, v / 2, (v + 20) / 2);
+  const rgb c = densitycolour(count);
+  const auto half = [](int a, int b) { return static_cast<std::uint8_t>((a + b) / 2); };
+  return opaque({half(c.r, fadecolour.r), half(c.g, fadecolour.g), half(c.b, fadecolour.b)});
 }
 
 std::uint32_t cellcolour(int column, int row) {
@@ -49,7 +49,7 @@ std::uint32_t cellcolour(int column, int row) {
   for (const drop& d : drops) {
     if (d.column == column && d.row == row) return d.fading ? faded(d.count) : lit(d.count);
   }
-  return opaque(12, 0, 0);
+  return opaque(fadecolour);
 }
 
 }  // namespace
