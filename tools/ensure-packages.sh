@@ -41,3 +41,6 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libstb-dev)
 # watch it, and the validators of the installed desktop files.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
   openbox wmctrl desktop-file-utils appstream)
+
+# What remaking the README's animation needs (tools/animation.sh).
+animation_packages=(ffmpeg)
