@@ -121,7 +121,8 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
   while (wa.next != nobody) walkstep(bodies, wa);
   while (wb.next != nobody) walkstep(bodies, wb);
 
-  // The tail step: a was appended to the list b walked.
+  // The tail step: a was appended to the list b walked, where the plain
+  // order's walk of b meets it last, unless b stopped after three overlaps.
   if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
     wb.next = a;
     walkstep(bodies, wb);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's picture, docs/screenshot.png, with the program's own
-# drawing: the headless driver runs the start-up scene (seed 1) through a
-# scripted stir and writes the last frame.
+# Makes the still picture of the program, docs/screenshot.png (the README's
+# animation is tools/animation.sh's), with the program's own drawing: the
+# headless driver runs the start-up scene (seed 1) through a scripted stir
+# and writes the last frame.
 #
 #   tools/screenshot.sh [BUILD_DIR]
 #
