@@ -34,7 +34,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libstb-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libstb-dev)
 
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
