@@ -38,6 +38,7 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev lib
 
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
-# watch it, and the validators of the installed desktop files.
+# watch it, an ssh server and client with X11 forwarding (xauth), and the
+# validators of the installed desktop files.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
-  openbox wmctrl desktop-file-utils appstream)
+  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth)
