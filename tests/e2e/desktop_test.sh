@@ -28,7 +28,7 @@
 #       through a real sshd of its own with X11 forwarding, as ssh -X, -X -C
 #       and -Y: the pool shows, and the close request ends it with status 0.
 #   desktop_test.sh visuals   PROGRAM X11PROBE ARTIFACTS
-#       on a screen of depth 30 (deep colour): the pool shows.
+#       on screens of depth 30 (deep colour) and 16: the pool shows.
 #   desktop_test.sh screens   PROGRAM X11PROBE ARTIFACTS
 #       on a server of two screens, DISPLAY=:N.1 opens on the second, centred.
 set -u
@@ -321,9 +321,9 @@ if [ "$part" = ssh ]; then
   finish
 fi
 
-# --- a deep colour screen ----------------------------------------------------
+# --- screens of other depths -------------------------------------------------
 if [ "$part" = visuals ]; then
-  for depth in 30; do
+  for depth in 30 16; do
     xvfb_screens="-screen 0 1024x768x$depth"
     startxvfb || exit 1
     if launch; then

@@ -38,12 +38,20 @@ struct rgb {
   int r, g, b;
 };
 
+// How far a channel read back as 8 bits may lie from the colour drawn: one
+// step of the visual's channel where it has fewer than 8 bits (depth 16),
+// nothing otherwise.
+rgb slack{0, 0, 0};
+
 // A cell drawn this very frame has the density colour (v, v, v + 20), v at
 // least 25; the fading overlay breaks that pattern in the next frame.
-bool lit(rgb c) { return c.r >= 25 && c.g == c.r && c.b == c.r + 20; }
+bool lit(rgb c) {
+  return c.r >= 25 - slack.r && std::abs(c.g - c.r) <= slack.r + slack.g &&
+         std::abs(c.b - (c.r + 20)) <= slack.r + slack.b;
+}
 // The brightest density colours, (200, 200, 220) and (220, 220, 240): eight
 // or more particles in a cell this very frame.
-bool bright(rgb c) { return lit(c) && c.r >= 200; }
+bool bright(rgb c) { return lit(c) && c.r >= 200 - slack.r; }
 // What an area with no particles settles to under the fading overlay.
 bool darkred(rgb c) { return c.r >= 6 && c.r <= 20 && c.g <= 4 && c.b <= 4; }
 
@@ -62,6 +70,11 @@ int level(unsigned long pixel, unsigned long mask) {
   const unsigned long top = mask >> shift;
   if (top == 0) return 0;
   return static_cast<int>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
+int stepof(unsigned long mask) {
+  const unsigned long top = mask >> shiftof(mask);
+  return top >= 255 || top == 0 ? 0 : static_cast<int>((255 + top - 1) / top);
 }
 
 bool writepng(const char* path, const std::vector<rgb>& px) {
@@ -140,6 +153,7 @@ int picture(Display* d, Window w, const char* path, int cornerx, int cornery) {
     std::fprintf(stderr, "x11probe: cannot read the window's picture\n");
     return 2;
   }
+  slack = {stepof(image->red_mask), stepof(image->green_mask), stepof(image->blue_mask)};
   std::vector<rgb> px(static_cast<std::size_t>(side * side));
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
