@@ -380,7 +380,9 @@ if [ "$part" = wm ]; then
   checkplacement
 
   # Decorations and functions, as Motif's hints tell every window manager,
-  # and what openbox then allows: no maximise and no resize anywhere.
+  # and what openbox then allows: no maximise and no resize anywhere. (Its
+  # title bar keeps a maximise button that does nothing: openbox draws its
+  # buttons from its own title layout, whatever the hints say.)
   read -r -a motif <<<"$(xprop -id "$win" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
   functions=$((${motif[1]:-0}))
   decorations=$((${motif[2]:-0}))
