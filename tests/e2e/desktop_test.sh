@@ -218,6 +218,16 @@ if [ "$part" = nodisplay ]; then
   for signal in TERM KILL; do
     startxvfb || exit 1
     if launch; then
+      # Whether a write or a read meets the killed server first is a matter
+      # of timing, so that SIGPIPE is ignored is read from the process itself.
+      if [ "$signal" = KILL ]; then
+        ignored=$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$app_pid/status")
+        if [ $((0x${ignored:-0} & (1 << 12))) -ne 0 ]; then
+          pass "a write to a dead connection cannot end the program by SIGPIPE (ignored: $ignored)"
+        else
+          fail "a write to a dead connection cannot end the program by SIGPIPE" "SigIgn ${ignored:-?}"
+        fi
+      fi
       kill -"$signal" "$xvfb_pid"
       wait "$xvfb_pid" 2>/dev/null
       xvfb_pid=
@@ -239,7 +249,7 @@ if [ "$part" = nodisplay ]; then
   stopprocess "$xvfb_pid"
 
   # A server that wants a cookie the program does not have.
-  xauth -q -f "$work/cookies" add :0 . "$(mcookie)"
+  xauth -q -f "$work/cookies" add :0 . "$(mcookie)" 2>/dev/null
   startxvfb -auth "$work/cookies" || exit 1
   want="zembrola: cannot open the window: the display refused the connection (authorisation)"
   status=0
