@@ -34,13 +34,14 @@ ensure_packages() {
 }
 
 # What building the program needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libstb-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libstb-dev)
 
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
-# watch it, and the validators of the installed desktop files.
+# watch it, an ssh server and client with X11 forwarding (xauth), and the
+# validators of the installed desktop files.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
-  openbox wmctrl desktop-file-utils appstream)
+  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth)
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)

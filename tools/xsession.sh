@@ -39,9 +39,13 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # A virtual 1024 x 768 screen on a display number nobody uses, made the only
-# display the program can find. Arguments go to Xvfb (for example +iglx).
+# display the program can find. Arguments go to Xvfb (for example +iglx);
+# xvfb_screens, when set, replaces the one screen of depth 24 (for example
+# "-screen 0 1024x768x30", or two -screen options).
 startxvfb() {
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 9>"$work/display" \
+  local screens
+  read -r -a screens <<<"${xvfb_screens:--screen 0 1024x768x24}"
+  Xvfb -displayfd 9 "${screens[@]}" -nolisten tcp -noreset "$@" 9>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do

@@ -1,6 +1,6 @@
 // Preloaded into the desktop program by the benchmark: notes the time of
-// every SDL_UpdateWindowSurfaceRects, the call that shows a frame (once per
-// frame, even when no row changed), in a file the benchmark reads.
+// every XSync, the call that ends showing a frame (once per frame, even when
+// no row changed; start-up makes a few more), in a file the benchmark reads.
 //
 // The file is mapped in memory, so recording a frame costs no system call and
 // nothing is lost when the program is stopped from outside. Layout: a 64-bit
@@ -19,11 +19,10 @@ namespace {
 
 constexpr std::size_t capacity = 60 * 60 * 60;  // an hour at 60 frames per second
 
-struct SDL_Window;
-struct SDL_Rect;
-using presentfunction = int (*)(SDL_Window*, const SDL_Rect*, int);
+struct _XDisplay;
+using presentfunction = int (*)(_XDisplay*, int);
 presentfunction realpresent = nullptr;
-constexpr const char* presentname = "SDL_UpdateWindowSurfaceRects";
+constexpr const char* presentname = "XSync";
 std::uint64_t* record = nullptr;  // [0] count, then the readings
 
 __attribute__((constructor)) void openrecord() {
@@ -42,10 +41,10 @@ __attribute__((constructor)) void openrecord() {
 
 }  // namespace
 
-extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+extern "C" int XSync(_XDisplay* display, int discard) {
   if (realpresent == nullptr)
     realpresent = reinterpret_cast<presentfunction>(dlsym(RTLD_NEXT, presentname));
-  const int status = realpresent(window, rects, count);
+  const int status = realpresent(display, discard);
   if (record == nullptr || record[0] >= capacity) return status;
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);

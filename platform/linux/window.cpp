@@ -12,6 +12,9 @@
 
 #include "platform/clock.h"
 #include "render/icon.h"
+#include "platform/linux/displayprobe.h"
+#include "platform/linux/xerrors.h"
+#include "platform/linux/ximagesender.h"
 
 namespace zembrola {
 
@@ -19,53 +22,41 @@ namespace {
 
 constexpr int side = canvas::width;  // the drawing area is square
 static_assert(canvas::width == canvas::height);
-constexpr int rowbytes = side * 4;
 constexpr int iconsize = 128;
 
 [[noreturn]] void fail(const std::string& what) { throw windowerror(what + SDL_GetError()); }
 
-// Xlib calls this when the connection to the X server breaks, and ends the
-// process itself if it returns; one plain line beats Xlib's own text.
-int lostdisplay(Display*) {
-  std::fputs("zembrola: lost the connection to the display\n", stderr);
-  std::_Exit(1);
-}
-
-// Where the drawing area goes: centred on the display under the pointer,
-// which is the one the user is looking at, measured from that display's own
-// origin so that a window never straddles two monitors.
-SDL_Point centredposition() {
+// The display under the pointer, which is the one the user is looking at;
+// the first one when none holds it.
+int displayunderpointer() {
   SDL_Point pointer{0, 0};
   SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
-  // Searched by hand rather than with SDL_GetPointDisplayIndex, which older
-  // SDL 2 releases lack; the first display serves when none holds the point.
-  int display = 0;
-  SDL_Rect bounds{};
-  for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
-    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds) == SDL_TRUE) {
-      display = d;
-      break;
-    }
-  }
-  if (SDL_GetDisplayBounds(display, &bounds) != 0) fail("cannot read the display's size: ");
-  return {bounds.x + bounds.w / 2 - side / 2, bounds.y + bounds.h / 2 - side / 2};
+  const int display = SDL_GetPointDisplayIndex(&pointer);
+  return display >= 0 ? display : 0;
 }
 
-// What the window manager is told before the window is shown: the class
-// that the desktop entry names, and that the drawing area itself, not its
+// Motif's window manager hints, the one way every window manager reads to
+// leave out a decoration or a function: the caption, the system menu, the
+// minimise and close buttons and moving; no maximise, no sizing border.
+void setmotifhints(Display* display, Window xwindow) {
+  enum : unsigned long {
+    functionshint = 1, decorationshint = 2,
+    move = 4, minimise = 8, close = 32,
+    border = 2, title = 8, menu = 16, minimisebutton = 32,
+  };
+  const unsigned long hints[5] = {functionshint | decorationshint, move | minimise | close,
+                                  border | title | menu | minimisebutton, 0, 0};
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// What the window manager is told before the window is shown beyond what
+// SDL says: the decorations, and that the drawing area itself, not its
 // frame, goes at the window's position (static gravity), so the frame and
 // caption grow outward from the centred drawing area whatever their size.
-void describewindow(SDL_Window* w) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
-
-  std::string appid = ZEMBROLA_APPID;
-  XClassHint classhint{appid.data(), appid.data()};
-  XSetClassHint(display, xwindow, &classhint);
-
+void describewindow(Display* display, Window xwindow) {
+  setmotifhints(display, xwindow);
   XSizeHints* hints = XAllocSizeHints();
   if (hints == nullptr) return;
   long supplied = 0;
@@ -74,6 +65,9 @@ void describewindow(SDL_Window* w) {
   hints->win_gravity = StaticGravity;
   XSetWMNormalHints(display, xwindow, hints);
   XFree(hints);
+  // Whatever of the window the picture does not cover is black; the X server
+  // paints it so whenever it is exposed.
+  XSetWindowBackground(display, xwindow, 0);
 }
 
 void seticon(SDL_Window* w) {
@@ -89,78 +83,117 @@ void seticon(SDL_Window* w) {
 
 struct window::state {
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;  // the window's, owned by SDL
-  bool plaincopy = false;          // the surface's pixels are laid out as the canvas's
-  std::vector<SDL_Rect> rects;     // the runs of rows sent in one present
-  bool showall = true;             // the screen's content is not known
+  Display* display = nullptr;  // SDL's connection
+  Window xwindow = None;
+  std::unique_ptr<ximagesender> sender;
+  // The window's size as the X server has it. A window manager may impose
+  // another than 512 x 512 (tiling, full screen, a tool); the picture then
+  // sits in the middle, and positions are measured from its corner.
+  int width = side;
+  int height = side;
+  int refusedwidth = side;  // the last imposed size that the program asked to undo
+  int refusedheight = side;
+  bool showall = true;  // the screen's content is not known
   bool closerequest = false;
   bool hidecursor = false;    // asked for by hidecursor()
   bool cursorhidden = false;  // as set now
-  std::uint32_t wheel = 0;    // notches, +1 away from the user; wraps like an int32
+  Uint32 pressed = 0;         // buttons that went down since the last sample
+  int x = 0;                  // the last pointer position sampled, window pixels
+  int y = 0;
+  std::uint32_t wheel = 0;  // notches, +1 away from the user; wraps like an int32
 
   ~state();
   void pumpevents();
-  void copyrows(const canvas& picture, int first, int end);
+  void handle(const XEvent& event);
+  void resized(int w, int h);
+  int left() const { return (width - side) / 2; }  // the picture's corner in the window
+  int top() const { return (height - side) / 2; }
 };
 
 window::window(const char* title) {
+  // SDL would report a display that refuses the program as one that is not
+  // there; asking first tells the two apart.
+  const displayfacts facts = probedisplay();
   // The window belongs on an X11 desktop; without one SDL would quietly fall
   // back to an offscreen driver and show the picture to no one.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  // The window surface as a plain X image (shared memory where the display
-  // is local) rather than a texture of a GL context: cheaper here, and it
-  // needs nothing of the display's GL, which may be indirect or missing.
+  // The picture goes to the window as X images of its own (ximagesender.h):
+  // no GL context, nothing of the display's GL, which may be indirect or missing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click on the window while another has the focus acts at once.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // With several X screens, SDL's monitor list spans them all, in coordinates
+  // that overlap, and the window lands on the first screen whatever DISPLAY
+  // names. Without XRandR SDL knows only the screen that DISPLAY names, and
+  // centres on it as a whole.
+  if (facts.screens > 1) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  // The class that the desktop entry names; SDL 2 reads it from here.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", ZEMBROLA_APPID, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-      std::strcmp(driver, "dummy") == 0) {
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw windowerror(std::string("no visible display (video driver ") +
-                      (driver ? driver : "none") + ")");
+    throw windowerror(std::string("the window needs SDL's x11 video driver, not ") +
+                      (driver ? driver : "none") + " (SDL_VIDEODRIVER)");
   }
-  XSetIOErrorHandler(lostdisplay);
+  watchxerrors();
 
   // From here on the state's destructor closes the video subsystem again.
   state_ = std::make_unique<state>();
   state& s = *state_;
-  s.rects.reserve(static_cast<std::size_t>(side / 2 + 1));  // runs of changed rows at most
-  const SDL_Point at = centredposition();
-  // Not resizable, so the window system offers no sizing border and no
-  // maximise button.
-  s.window = SDL_CreateWindow(title, at.x, at.y, side, side, SDL_WINDOW_HIDDEN);
+  const int display = displayunderpointer();
+  // Not resizable, so the window system offers no sizing border.
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), side, side, SDL_WINDOW_HIDDEN);
   if (s.window == nullptr) fail("");
-  describewindow(s.window);
-  seticon(s.window);
-  SDL_ShowWindow(s.window);
-
-  s.surface = SDL_GetWindowSurface(s.window);
-  if (s.surface == nullptr) fail("cannot get the window's surface: ");
-  const Uint32 format = s.surface->format->format;
-  // Both keep red, green and blue where the canvas does; the top byte is
-  // ignored or opaque.
-  s.plaincopy = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-  if (!s.plaincopy && SDL_ISPIXELFORMAT_FOURCC(format)) {
-    throw windowerror(std::string("the window's pixel format ") + SDL_GetPixelFormatName(format) +
-                      " cannot be drawn into");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    fail("the window is not an X11 window: ");
   }
-  // Black until the first frame is shown.
-  SDL_FillRect(s.surface, nullptr, SDL_MapRGB(s.surface->format, 0, 0, 0));
-  if (SDL_UpdateWindowSurface(s.window) != 0) fail("cannot show the window's surface: ");
+  s.display = info.info.x11.display;
+  s.xwindow = info.info.x11.window;
+  watchwindow(s.xwindow);
+  describewindow(s.display, s.xwindow);
+  seticon(s.window);
+  s.sender = std::make_unique<ximagesender>(s.display, s.xwindow);
+  // The window's configure events tell its real size, which SDL may not
+  // (it takes a size it asked for as granted).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_ShowWindow(s.window);
 }
 
 window::~window() = default;
 
 window::state::~state() {
-  if (window != nullptr) SDL_DestroyWindow(window);  // and its surface
+  sender.reset();  // before SDL closes the connection
+  if (window != nullptr) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void window::hidecursor() { state_->hidecursor = true; }
+
+void window::state::resized(int w, int h) {
+  if (w == width && h == height) return;
+  width = w;
+  height = h;
+  showall = true;
+  // Asked back to 512 x 512 once for each size imposed: a tiling or full
+  // screen window manager keeps its own, and is not asked again and again.
+  if ((w != side || h != side) && (w != refusedwidth || h != refusedheight)) {
+    refusedwidth = w;
+    refusedheight = h;
+    SDL_SetWindowSize(window, side, side);
+  }
+}
+
+void window::state::handle(const XEvent& event) {
+  if (event.type == ConfigureNotify && event.xconfigure.window == xwindow) {
+    resized(event.xconfigure.width, event.xconfigure.height);
+  }
+}
 
 void window::state::pumpevents() {
   SDL_Event event;
@@ -173,6 +206,14 @@ void window::state::pumpevents() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
         // The window system may have lost what was drawn.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
+        break;
+      case SDL_SYSWMEVENT:
+        if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+          handle(event.syswm.msg->msg.x11.event);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        pressed |= SDL_BUTTON(event.button.button);
         break;
       case SDL_MOUSEWHEEL: {
         std::int32_t notches = event.wheel.y;  // positive away from the user
@@ -191,24 +232,42 @@ pointersample window::pointer() {
   st.pumpevents();
   pointersample s;
   s.now = millisecondclock();
-  int x = 0;
-  int y = 0;
-  // While a button is held SDL captures the mouse, so positions outside the
-  // window keep arriving.
-  const Uint32 buttons = SDL_GetMouseState(&x, &y);
-  s.x = x;
-  s.y = y;
+  // A button that went down since the last sample counts as held in this
+  // one, even if it is up again: a click shorter than a frame (a touchpad
+  // tap, a tool's click) is then one frame held, and its press is seen.
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr) | st.pressed;
+  st.pressed = 0;
   s.button1 = (buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0;
   s.button2 = (buttons & SDL_BUTTON_RMASK) != 0 ? 1 : 0;
   s.button3 = (buttons & SDL_BUTTON_MMASK) != 0 ? 1 : 0;
   s.wheel = static_cast<std::int32_t>(st.wheel);
 
-  // During a capture X shows the window's own cursor wherever the pointer
-  // is, so a blank cursor would blank the whole desktop: the cursor is blank
-  // only while the pointer is over the drawing area. Without a capture the
-  // window's cursor applies over the window alone anyway.
+  // The pointer where it is now, asked of the X server: the last motion
+  // event may be old, for instance when the pointer came back into the
+  // window during a window manager's drag, which takes the events. Outside
+  // the window it counts only while a button is held, which keeps pulling.
+  Window root = None;
+  Window child = None;
+  int rootx = 0;
+  int rooty = 0;
+  int wx = 0;
+  int wy = 0;
+  unsigned int mask = 0;
+  if (XQueryPointer(st.display, st.xwindow, &root, &child, &rootx, &rooty, &wx, &wy, &mask) == True) {
+    const bool inwindow = wx >= 0 && wx < st.width && wy >= 0 && wy < st.height;
+    if (inwindow || buttons != 0) {
+      st.x = wx;
+      st.y = wy;
+    }
+  }
+  s.x = st.x - st.left();
+  s.y = st.y - st.top();
+
+  // During a button's implicit grab X shows the window's own cursor wherever
+  // the pointer is, so a blank cursor would blank the whole desktop: the
+  // cursor is blank only while the pointer is over the picture.
   if (st.hidecursor) {
-    const bool over = x >= 0 && x < side && y >= 0 && y < side;
+    const bool over = s.x >= 0 && s.x < side && s.y >= 0 && s.y < side;
     if (over != st.cursorhidden) {
       SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
       st.cursorhidden = over;
@@ -217,34 +276,10 @@ pointersample window::pointer() {
   return s;
 }
 
-void window::state::copyrows(const canvas& picture, int first, int end) {
-  const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
-  auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(first) * static_cast<std::size_t>(surface->pitch);
-  if (!plaincopy) {
-    SDL_ConvertPixels(side, end - first, SDL_PIXELFORMAT_ARGB8888, from, rowbytes,
-                      surface->format->format, to, surface->pitch);
-    return;
-  }
-  if (surface->pitch == rowbytes) {
-    std::memcpy(to, from, static_cast<std::size_t>(end - first) * rowbytes);
-    return;
-  }
-  for (int y = first; y < end; ++y, from += side, to += surface->pitch) {
-    std::memcpy(to, from, rowbytes);
-  }
-}
-
 void window::present(canvas& picture) {
   state& s = *state_;
-  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (surface == nullptr) fail("the window lost its surface: ");
-  if (surface != s.surface) {
-    s.surface = surface;
-    s.showall = true;
-  }
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  s.rects.clear();
   for (int y = 0; y < side;) {
     if (!s.showall && !picture.rowchanged(y)) {
       ++y;
@@ -252,16 +287,12 @@ void window::present(canvas& picture) {
     }
     const int first = y;
     while (y < side && (s.showall || picture.rowchanged(y))) ++y;
-    s.copyrows(picture, first, y);
-    s.rects.push_back({0, first, side, y - first});
+    s.sender->sendrows(picture, first, y, s.left(), s.top());
   }
   s.showall = false;
   picture.forgetchanges();
-  // Called even with no row to send: every frame is one present, whatever
-  // it changed.
-  if (SDL_UpdateWindowSurfaceRects(s.window, s.rects.data(), static_cast<int>(s.rects.size())) != 0) {
-    fail("cannot show the window's surface: ");
-  }
+  // Every frame ends here, whatever it changed.
+  s.sender->finish();
 }
 
 bool window::closerequested() {

@@ -3,14 +3,19 @@
 //   x11probe cursor              how many visible pixels the cursor under the pointer has
 //   x11probe close WINDOW        sends the window manager's close request (WM_DELETE_WINDOW)
 //   x11probe pixel WINDOW X Y    prints the colour of one pixel of the window as "R G B"
-//   x11probe picture WINDOW PNG  saves the window's 512 x 512 picture and counts its
-//                                cells by kind, per band of 64 pixel rows, top first
+//   x11probe picture WINDOW PNG [LEFT TOP]
+//                                saves the window's 512 x 512 picture (its corner at
+//                                LEFT, TOP of the window, 0 0 by default) and counts
+//                                its cells by kind, per band of 64 pixel rows, top first
+//   x11probe grab SECONDS        holds the pointer grabbed, as a window manager does
+//                                during a drag, so that no other client sees its motion
 //
 // WINDOW is an X window id, decimal or 0x-hex. DISPLAY names the server.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -33,12 +38,20 @@ struct rgb {
   int r, g, b;
 };
 
+// How far a channel read back as 8 bits may lie from the colour drawn: one
+// step of the visual's channel where it has fewer than 8 bits (depth 16),
+// nothing otherwise.
+rgb slack{0, 0, 0};
+
 // A cell drawn this very frame has the density colour (v, v, v + 20), v at
 // least 25; the fading overlay breaks that pattern in the next frame.
-bool lit(rgb c) { return c.r >= 25 && c.g == c.r && c.b == c.r + 20; }
+bool lit(rgb c) {
+  return c.r >= 25 - slack.r && std::abs(c.g - c.r) <= slack.r + slack.g &&
+         std::abs(c.b - (c.r + 20)) <= slack.r + slack.b;
+}
 // The brightest density colours, (200, 200, 220) and (220, 220, 240): eight
 // or more particles in a cell this very frame.
-bool bright(rgb c) { return lit(c) && c.r >= 200; }
+bool bright(rgb c) { return lit(c) && c.r >= 200 - slack.r; }
 // What an area with no particles settles to under the fading overlay.
 bool darkred(rgb c) { return c.r >= 6 && c.r <= 20 && c.g <= 4 && c.b <= 4; }
 
@@ -49,6 +62,19 @@ int shiftof(unsigned long mask) {
     ++s;
   }
   return s;
+}
+
+// A channel of a pixel value as an 8-bit level, whatever the visual's depth.
+int level(unsigned long pixel, unsigned long mask) {
+  const int shift = shiftof(mask);
+  const unsigned long top = mask >> shift;
+  if (top == 0) return 0;
+  return static_cast<int>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
+int stepof(unsigned long mask) {
+  const unsigned long top = mask >> shiftof(mask);
+  return top >= 255 || top == 0 ? 0 : static_cast<int>((255 + top - 1) / top);
 }
 
 bool writepng(const char* path, const std::vector<rgb>& px) {
@@ -99,28 +125,42 @@ int pixel(Display* d, Window w, int x, int y) {
   XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return 2;
   const unsigned long p = XGetPixel(image, 0, 0);
-  std::printf("%lu %lu %lu\n", (p & image->red_mask) >> shiftof(image->red_mask),
-              (p & image->green_mask) >> shiftof(image->green_mask),
-              (p & image->blue_mask) >> shiftof(image->blue_mask));
+  std::printf("%d %d %d\n", level(p, image->red_mask), level(p, image->green_mask),
+              level(p, image->blue_mask));
   XDestroyImage(image);
   return 0;
 }
 
-int picture(Display* d, Window w, const char* path) {
-  XImage* image = XGetImage(d, w, 0, 0, side, side, AllPlanes, ZPixmap);
+int grab(Display* d, int seconds) {
+  const unsigned mask = PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
+  if (XGrabPointer(d, DefaultRootWindow(d), False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                   CurrentTime) != GrabSuccess) {
+    std::fprintf(stderr, "x11probe: cannot grab the pointer\n");
+    return 2;
+  }
+  XSync(d, False);
+  std::printf("grabbed\n");
+  std::fflush(stdout);
+  sleep(static_cast<unsigned>(seconds));
+  XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+  return 0;
+}
+
+int picture(Display* d, Window w, const char* path, int cornerx, int cornery) {
+  XImage* image = XGetImage(d, w, cornerx, cornery, side, side, AllPlanes, ZPixmap);
   if (image == nullptr) {
     std::fprintf(stderr, "x11probe: cannot read the window's picture\n");
     return 2;
   }
-  const int rs = shiftof(image->red_mask), gs = shiftof(image->green_mask),
-            bs = shiftof(image->blue_mask);
+  slack = {stepof(image->red_mask), stepof(image->green_mask), stepof(image->blue_mask)};
   std::vector<rgb> px(static_cast<std::size_t>(side * side));
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      px[static_cast<std::size_t>(y * side + x)] = {static_cast<int>((p & image->red_mask) >> rs),
-                                                    static_cast<int>((p & image->green_mask) >> gs),
-                                                    static_cast<int>((p & image->blue_mask) >> bs)};
+      px[static_cast<std::size_t>(y * side + x)] = {level(p, image->red_mask),
+                                                    level(p, image->green_mask),
+                                                    level(p, image->blue_mask)};
     }
   }
   XDestroyImage(image);
@@ -156,7 +196,7 @@ int picture(Display* d, Window w, const char* path) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG\n");
+                 "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG [LEFT TOP] | grab SECONDS\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -173,8 +213,10 @@ int main(int argc, char** argv) {
     status = requestclose(d, w);
   } else if (what == "pixel" && argc == 5) {
     status = pixel(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
-  } else if (what == "picture" && argc == 4) {
-    status = picture(d, w, argv[3]);
+  } else if (what == "picture" && (argc == 4 || argc == 6)) {
+    status = picture(d, w, argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
+  } else if (what == "grab" && argc == 3) {
+    status = grab(d, std::atoi(argv[2]));
   } else {
     std::fprintf(stderr, "x11probe: unknown request %s\n", what.c_str());
   }

@@ -1,0 +1,148 @@
+#include "platform/linux/ximagesender.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/linux/xerrors.h"
+#include "platform/window.h"
+
+namespace zembrola {
+
+namespace {
+
+constexpr int side = canvas::width;
+static_assert(canvas::width == canvas::height);
+
+// An 8-bit level scaled to the mask's width and put in the mask's place.
+std::array<unsigned long, 256> levelsfor(unsigned long mask) {
+  std::array<unsigned long, 256> levels{};
+  if (mask == 0) return levels;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  for (unsigned long v = 0; v < 256; ++v) levels[v] = ((v * top + 127) / 255) << shift;
+  return levels;
+}
+
+}  // namespace
+
+ximagesender::ximagesender(Display* display, Window window) : display_(display), window_(window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
+    throw windowerror("cannot read the window's visual");
+  }
+  Visual* visual = attributes.visual;
+  // SDL prefers DirectColor where there is one, and gives it a straight
+  // colour ramp, so it shows pixel values as TrueColor does.
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+    throw windowerror("the display shows no true colour (visual class " +
+                      std::to_string(visual->c_class) + "), which the picture needs");
+  }
+  XGCValues values{};
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+
+  // Shared memory only where the display really takes it: over ssh -X the
+  // forwarded display offers the extension but refuses the attach.
+  if (XShmQueryExtension(display_) == True) {
+    image_ = XShmCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                             nullptr, &segment_, side, side);
+    if (image_ != nullptr) {
+      const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * side;
+      segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      void* at = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+      if (at != reinterpret_cast<void*>(-1)) {
+        segment_.shmaddr = static_cast<char*>(at);
+        segment_.readOnly = False;
+        xerrortrap trap(display_);
+        XShmAttach(display_, &segment_);
+        shared_ = !trap.caught();
+        if (!shared_) shmdt(at);
+      }
+      // Gone once both sides have let go of it, even if the program is killed.
+      if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+      if (shared_) {
+        image_->data = segment_.shmaddr;
+      } else {
+        XDestroyImage(image_);  // its data is not set: nothing else is freed
+        image_ = nullptr;
+      }
+    }
+  }
+  if (image_ == nullptr) {
+    image_ = XCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                          nullptr, side, side, 32, 0);
+    if (image_ == nullptr) throw windowerror("cannot make an image for the window's visual");
+    // XDestroyImage frees it with free().
+    image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * side, 1));
+    if (image_->data == nullptr) throw windowerror("out of memory for the window's image");
+  }
+  // The canvas's words as they lie in memory; Xlib reorders the bytes for a
+  // server of the other byte order.
+  image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+  plaincopy_ = image_->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
+               visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+  levels_ = {levelsfor(visual->red_mask), levelsfor(visual->green_mask), levelsfor(visual->blue_mask)};
+}
+
+ximagesender::~ximagesender() {
+  if (shared_) {
+    XShmDetach(display_, &segment_);
+    XSync(display_, False);
+    shmdt(segment_.shmaddr);
+    image_->data = nullptr;
+  }
+  if (image_ != nullptr) XDestroyImage(image_);
+  if (gc_ != nullptr) XFreeGC(display_, gc_);
+}
+
+void ximagesender::convertrows(const canvas& picture, int first, int end) {
+  const auto& [red, green, blue] = levels_;
+  const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
+  for (int y = first; y < end; ++y) {
+    char* row = image_->data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->bytes_per_line);
+    if (plaincopy_) {
+      std::memcpy(row, from, side * sizeof(std::uint32_t));
+      from += side;
+      continue;
+    }
+    for (int x = 0; x < side; ++x, ++from) {
+      const std::uint32_t p = *from;
+      const unsigned long v = red[(p >> 16) & 0xff] | green[(p >> 8) & 0xff] | blue[p & 0xff];
+      switch (image_->bits_per_pixel) {
+        case 32: {
+          const auto word = static_cast<std::uint32_t>(v);
+          std::memcpy(row + x * 4, &word, 4);
+          break;
+        }
+        case 16: {
+          const auto word = static_cast<std::uint16_t>(v);
+          std::memcpy(row + x * 2, &word, 2);
+          break;
+        }
+        default:
+          XPutPixel(image_, x, y, v);
+          break;
+      }
+    }
+  }
+}
+
+void ximagesender::sendrows(const canvas& picture, int first, int end, int left, int top) {
+  convertrows(picture, first, end);
+  const auto rows = static_cast<unsigned>(end - first);
+  if (shared_) {
+    XShmPutImage(display_, window_, gc_, image_, 0, first, left, top + first, side, rows, False);
+  } else {
+    XPutImage(display_, window_, gc_, image_, 0, first, left, top + first, side, rows);
+  }
+}
+
+void ximagesender::finish() { XSync(display_, False); }
+
+}  // namespace zembrola

@@ -1,0 +1,53 @@
+// Sends rows of the canvas to the window as X image requests. SDL's window
+// surface does the same, but it gives up where real displays need it: a
+// forwarded display (ssh -X) that offers MIT shared memory and then refuses
+// it ends the program inside Xlib, and a 30-bit deep colour visual has no
+// SDL pixel format at all. Here shared memory is tried and, when the display
+// refuses it, plain image requests carry the rows; and any TrueColor
+// or DirectColor visual is served, the rows converted when its layout is not the canvas's.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/canvas.h"
+
+namespace zembrola {
+
+class ximagesender {
+ public:
+  // Throws windowerror when the window's visual cannot show the picture.
+  ximagesender(Display* display, Window window);
+  ~ximagesender();
+  ximagesender(const ximagesender&) = delete;
+  ximagesender& operator=(const ximagesender&) = delete;
+
+  // Sends rows first to end - 1 of the picture, with its top-left corner at
+  // (left, top) of the window.
+  void sendrows(const canvas& picture, int first, int end, int left, int top);
+  // Waits until the X server has taken every row sent: the rows of shared
+  // memory may be written again, and a slow link holds the frame rate back
+  // instead of filling up with frames.
+  void finish();
+
+  bool sharedmemory() const { return shared_; }
+
+ private:
+  void convertrows(const canvas& picture, int first, int end);
+
+  Display* display_;
+  Window window_;
+  GC gc_ = nullptr;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool shared_ = false;
+  bool plaincopy_ = false;  // the image's pixels are laid out as the canvas's
+  // The visual's pixel value of each 8-bit red, green and blue level.
+  std::array<std::array<unsigned long, 256>, 3> levels_{};
+};
+
+}  // namespace zembrola
