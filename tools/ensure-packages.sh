@@ -41,3 +41,8 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libstb-dev)
 # watch it, and the validators of the installed desktop files.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
   openbox wmctrl desktop-file-utils appstream)
+
+# The Windows build: the MinGW-w64 cross compiler (-posix: std::mutex and
+# clock_gettime), GoogleTest's sources to build with it, wine to run what it
+# makes, NSIS for the installer.
+windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis)

@@ -91,6 +91,9 @@ closeswith() {  # name command...
   fi
 }
 
+# Wine's desktop process keeps the display of the session that started it:
+# that session must end first.
+wineserver -w
 startxvfb || exit 1
 if [ "$part" = wm ]; then
   starthelper openbox --sm-disable
