@@ -10,6 +10,10 @@
 #       under openbox: the drawing area still at (256, 128), no maximise, the
 #       cursor shown outside during a drag, Alt+F4 and wmctrl -c ending the
 #       program with status 0.
+#   wine_test.sh moving PROGRAM.exe X11PROBE ARTIFACTS
+#       in wine's own desktop, where wine draws the caption and moves the
+#       window in Windows's own loop: frames go on while the caption is
+#       dragged.
 # WINEPREFIX names the wine configuration to use (the Windows build tree's).
 set -u
 
@@ -95,6 +99,47 @@ closeswith() {  # name command...
 # that session must end first.
 wineserver -w
 startxvfb || exit 1
+
+if [ "$part" = moving ]; then
+  wine explorer /desktop=zembrolatest,1024x768 "$program" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  appears() { xdotool search --name '^Zembrola$' >/dev/null 2>&1; }
+  if ! waitfor 30 appears; then
+    fail "the window appears in wine's desktop" "$(head -c 300 "$work/err")"
+    finish
+  fi
+  # The particles are still raining: a picture that moves on shows frames.
+  # The caption lies just above the drawing area at (256, 128); the shots
+  # take the screen where the drawing area is, moved or not.
+  desktop=$(xdotool search --name '^zembrolatest' | head -n 1)
+  corner() { "$probe" pixel "$desktop" 258 112; }  # the caption's left end
+  before=$(corner)
+  xdotool mousemove 400 115 mousedown 1
+  sleep 0.1
+  xdotool mousemove 420 125
+  shots=()
+  for k in 1 2 3 4; do
+    import -window root -crop 480x480+276+148 "$artifacts/wine-moving-$k.png"
+    shots+=("$(md5sum <"$artifacts/wine-moving-$k.png")")
+    sleep 0.25
+  done
+  xdotool mouseup 1
+  sleep 0.3
+  after=$(corner)
+  if [ "$before" != "$after" ]; then
+    pass "the caption drags the window (its corner's pixel $before, then $after)"
+  else
+    fail "the caption drags the window" "its corner's pixel stays $before"
+  fi
+  distinct=$(printf '%s\n' "${shots[@]}" | sort -u | wc -l)
+  if [ "$distinct" -ge 3 ]; then
+    pass "frames go on while the caption is dragged ($distinct different pictures of 4)"
+  else
+    fail "frames go on while the caption is dragged" "$distinct different pictures of 4"
+  fi
+  finish
+fi
+
 if [ "$part" = wm ]; then
   starthelper openbox --sm-disable
   wmready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
