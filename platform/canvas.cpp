@@ -89,7 +89,15 @@ bool blendplain(std::uint8_t* p, int bytes, const blendtables& t) { return blend
 }
 blendfunction pickblend() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("x86-64-v4")) return blendv4;
+  // The features of the v4 level that this loop may use, asked one by one:
+  // Clang 14 knows no level names here. Every processor with them has the
+  // rest of the level too.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2")) {
+    return blendv4;
+  }
   if (__builtin_cpu_supports("avx2")) return blendavx2;
   return blendplain;
 }
