@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds and runs every test.
 #
-# Three trees: build/clang (the headless driver built with Clang), build/asan
+# Four trees: build/windows (cross-built for Windows with MinGW-w64; its tests
+# and its installer test run under wine), build/clang (the headless driver
+# built with Clang), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run) and build/release (Release with GCC, the desktop
-# program, its end-to-end tests and the install test). The release tree's
-# determinism test runs the headless drivers of all three and compares their
+# program, its end-to-end tests, those of the Windows program under wine, and
+# the install test). The release tree's
+# determinism test runs the headless drivers of all four and compares their
 # output byte for byte; its soak runs 50,000 frames of random pointer input
 # beside the sanitizer build's 5,000 and compares their states. Then, with
 # Clang, build/fuzz fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${test_packages[@]}"
+ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
 
 jobs=$(nproc)
 
@@ -29,13 +32,27 @@ tree clang
 echo "== Sanitizer tree"
 tree asan
 
-# The release tree's determinism test runs the headless drivers of the two
+# Built before the release tree, whose comparison runs its headless driver
+# and whose end-to-end tests run its program. Wine starts once, here, in the
+# tree's own configuration (slow the first time), and is ended at the close.
+echo "== Windows tree (cross build)"
+export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true' EXIT
+mkdir -p build/windows
+wineboot -i >/dev/null 2>&1 || true
+tree windows
+
+# The release tree's determinism test runs the headless drivers of the three
 # trees above beside its own; its soak runs the sanitizer build's soak.
 echo "== Release tree"
 tree release
 
 echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
+
+echo "== Tests of the Windows tree, under wine"
+ctest --preset windows
+wineserver -w
 
 echo "== Tests of the release tree"
 ctest --preset release

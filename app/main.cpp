@@ -1,7 +1,7 @@
 // The desktop program: start-up, then one frame after another until the
 // window is asked to close.
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/frame.h"
 #include "app/pacer.h"
@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/report.h"
 #include "platform/window.h"
 
 int main() try {
@@ -21,7 +22,7 @@ int main() try {
   try {
     desktop = std::make_unique<window>(title);
   } catch (const windowerror& e) {
-    std::fprintf(stderr, "zembrola: cannot open the window: %s\n", e.what());
+    zembrola::reportfailure((std::string("zembrola: cannot open the window: ") + e.what()).c_str());
     return 1;
   }
   pacer pace(millisecondclock());
@@ -43,6 +44,6 @@ int main() try {
     if (desktop->closerequested()) return 0;
   }
 } catch (const zembrola::windowerror& e) {
-  std::fprintf(stderr, "zembrola: cannot show the window: %s\n", e.what());
+  zembrola::reportfailure((std::string("zembrola: cannot show the window: ") + e.what()).c_str());
   return 1;
 }

@@ -23,16 +23,6 @@ inline std::uint8_t blendbyte(std::uint8_t s, std::uint16_t weighted, std::uint1
 // times: as wide as the widest vectors below.
 constexpr int block = 64;
 
-// The full-window overlay of a stirred frame is the biggest part of drawing;
-// compiled for the wider vector units too, it takes about half the time, and
-// the loader picks the version the processor runs. Integer arithmetic only,
-// so every version gives the same bytes.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ZEMBROLA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define ZEMBROLA_VECTOR_CLONES
-#endif
-
 // The drawn colour repeated over one block, and alpha times it: what every
 // blended byte needs, worked out once per fill rather than once per row.
 struct blendtables {
@@ -59,8 +49,7 @@ blendtables tablesfor(std::uint32_t colour, int alpha256) {
 // Blends `bytes` bytes of p toward the pattern; whether any byte changed.
 // Differences are gathered lane by lane and folded once at the end, which
 // keeps the loop free of a running reduction.
-ZEMBROLA_VECTOR_CLONES
-bool blendbytes(std::uint8_t* p, int bytes, const blendtables& t) {
+[[gnu::always_inline]] inline bool blendloop(std::uint8_t* p, int bytes, const blendtables& t) {
   std::uint8_t lanes[block] = {};
   int i = 0;
   for (; i + block <= bytes; i += block) {
@@ -80,6 +69,45 @@ bool blendbytes(std::uint8_t* p, int bytes, const blendtables& t) {
   std::uint8_t difference = 0;
   for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
   return difference != 0;
+}
+
+// The full-window overlay of a stirred frame is the biggest part of drawing;
+// compiled for the wider vector units too, it takes about half the time.
+// The version is picked by hand once, from what the processor runs, rather
+// than by the loader (ifunc), which Windows executables lack. Integer
+// arithmetic only, so every version gives the same bytes.
+using blendfunction = bool (*)(std::uint8_t*, int, const blendtables&);
+
+bool blendplain(std::uint8_t* p, int bytes, const blendtables& t) { return blendloop(p, bytes, t); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] bool blendavx2(std::uint8_t* p, int bytes, const blendtables& t) {
+  return blendloop(p, bytes, t);
+}
+[[gnu::target("arch=x86-64-v4")]] bool blendv4(std::uint8_t* p, int bytes, const blendtables& t) {
+  return blendloop(p, bytes, t);
+}
+blendfunction pickblend() {
+  __builtin_cpu_init();
+  // The features of the v4 level that this loop may use, asked one by one:
+  // Clang 14 knows no level names here. Every processor with them has the
+  // rest of the level too.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2")) {
+    return blendv4;
+  }
+  if (__builtin_cpu_supports("avx2")) return blendavx2;
+  return blendplain;
+}
+#else
+blendfunction pickblend() { return blendplain; }
+#endif
+
+bool blendbytes(std::uint8_t* p, int bytes, const blendtables& t) {
+  static const blendfunction chosen = pickblend();
+  return chosen(p, bytes, t);
 }
 }  // namespace
 

@@ -45,3 +45,8 @@ test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
+
+# The Windows build: the MinGW-w64 cross compiler (-posix: std::mutex and
+# clock_gettime), GoogleTest's sources to build with it, wine to run what it
+# makes, NSIS for the installer, ImageMagick for screenshots of wine's desktop.
+windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagemagick)

@@ -1,7 +1,5 @@
 #include "tools/headless/lines.h"
 
-#include <sys/types.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +20,39 @@ std::string quotedupto(std::string_view text, std::size_t shown) {
   if (text.size() > shown) s += "...";
   return s + "'";
 }
+
+// The next line with its newline, into a buffer that grows as needed: the
+// length of what was read, or -1 at the end or on a failure (errno ENOMEM
+// when the buffer could not grow). POSIX getline does this, but Windows has
+// none. A NUL byte is read like any other.
+std::ptrdiff_t readline(char*& buffer, std::size_t& capacity, std::FILE* in) {
+  std::size_t n = 0;
+  for (;;) {
+    const int c = std::getc(in);
+    if (c == EOF) {
+      if (n == 0 || std::ferror(in)) return -1;
+      break;
+    }
+    if (n + 2 > capacity) {
+      const std::size_t grown = capacity < 128 ? 128 : capacity * 2;
+      auto* bigger = static_cast<char*>(std::realloc(buffer, grown));
+      if (bigger == nullptr) {
+        errno = ENOMEM;
+        return -1;
+      }
+      buffer = bigger;
+      capacity = grown;
+    }
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buffer[n] = '\0';
+  return static_cast<std::ptrdiff_t>(n);
+}
 }  // namespace
 
 linereader::linereader(const std::string& path) : name_(path), owned_(true) {
-  file_ = std::fopen(path.c_str(), "r");
+  file_ = std::fopen(path.c_str(), "rb");
   if (!file_) throw failure(exitbadinput, quotedname(path) + ": cannot open: " + std::strerror(errno));
 }
 
@@ -39,11 +66,10 @@ linereader::~linereader() {
 bool linereader::next(std::vector<std::string_view>& tokens, std::size_t most) {
   for (;;) {
     errno = 0;
-    const ssize_t n = ::getline(&buffer_, &capacity_, file_);
+    const std::ptrdiff_t n = readline(buffer_, capacity_, file_);
     if (n < 0) {
-      // Only the end-of-file flag means the end: glibc's getline returns -1
-      // for ENOMEM without setting either flag, and a directory opens fine
-      // and only fails here.
+      // Only the end-of-file flag means the end: running out of memory sets
+      // neither flag, and a directory opens fine and only fails here.
       if (std::feof(file_) && !std::ferror(file_)) return false;
       const int error = errno ? errno : EIO;
       const std::string where = quotedname(name_) + ":" + std::to_string(line_ + 1);
@@ -52,7 +78,7 @@ bool linereader::next(std::vector<std::string_view>& tokens, std::size_t most) {
     }
     ++line_;
     tokens.clear();
-    // The length from getline, not strlen: a NUL byte stays inside its token
+    // The length read, not strlen: a NUL byte stays inside its token
     // and so makes it unparsable.
     const char* p = buffer_;
     const char* end = buffer_ + n;

@@ -1,12 +1,9 @@
 #include "tools/headless/outputfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "tools/headless/failure.h"
 #include "tools/headless/lines.h"
 
@@ -16,33 +13,15 @@ namespace {
 [[noreturn]] void cannotwrite(const std::string& name, int error) {
   throw failure(exitwritefailed, name + ": cannot write: " + std::strerror(error));
 }
-
-// "dir/name" splits into "dir" and "name"; a bare name lies in ".".
-std::string folderof(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-std::string entryof(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t currentumask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
 }  // namespace
 
 outputfile::outputfile(const std::optional<std::string>& path)
     : name_(path ? quotedname(*path) : "standard output") {
-  struct stat out {};
-  const bool outknown = ::fstat(STDOUT_FILENO, &out) == 0;
+  fileidentity out;
+  const bool outknown = describestdout(out) == 0;
   const auto usestdout = [&] {
     file_ = stdout;
-    device_ = out.st_dev;
-    inode_ = out.st_ino;
+    identity_ = out;
     known_ = outknown;
   };
   if (!path) {
@@ -50,57 +29,40 @@ outputfile::outputfile(const std::optional<std::string>& path)
     return;
   }
 
-  mode_t mode = 0;
-  struct stat st {};
-  if (::stat(path->c_str(), &st) == 0) {
+  fileinfo existing;
+  const int missing = describefile(*path, existing);
+  if (missing == 0) {
     // /dev/stdout, or any other name for what standard output already is.
-    if (outknown && st.st_dev == out.st_dev && st.st_ino == out.st_ino) {
+    if (outknown && existing.identity == out) {
       usestdout();
       return;
     }
-    if (S_ISDIR(st.st_mode)) cannotwrite(name_, EISDIR);
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    if (existing.kind == filekind::directory) cannotwrite(name_, EISDIR);
+    identity_ = existing.identity;
     known_ = true;
-    if (!S_ISREG(st.st_mode)) {
+    if (existing.kind != filekind::regular) {
       file_ = std::fopen(path->c_str(), "wb");
       if (!file_) cannotwrite(name_, errno);
       owned_ = true;
       return;
     }
     // Replace the file a symbolic link leads to, not the link.
-    char* real = ::realpath(path->c_str(), nullptr);
-    if (!real) cannotwrite(name_, errno);
-    target_ = real;
-    std::free(real);
-    mode = st.st_mode & 07777;
+    if (const int error = resolvefile(*path, target_)) cannotwrite(name_, error);
   } else {
-    if (errno != ENOENT) cannotwrite(name_, errno);
+    if (missing != ENOENT) cannotwrite(name_, missing);
     target_ = *path;
-    struct stat folder {};
-    if (::stat(folderof(target_).c_str(), &folder) != 0) cannotwrite(name_, errno);
-    device_ = folder.st_dev;
-    inode_ = folder.st_ino;
+    fileinfo folder;
+    if (const int error = describefile(folderof(target_), folder)) cannotwrite(name_, error);
+    identity_ = folder.identity;
     entry_ = entryof(target_);
     known_ = true;
-    mode = 0666 & ~currentumask();
   }
 
   // Beside the target, so that the rename stays on one file system; the name
-  // is cut so that a long one still leaves room for the suffix.
-  std::string temporary = folderof(target_) + "/." + entryof(target_).substr(0, 200) + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) cannotwrite(name_, errno);
-  temporary_ = temporary;
-  if (::fchmod(fd, mode) != 0) {
-    const int error = errno;
-    ::close(fd);
-    cannotwrite(name_, error);
-  }
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    const int error = errno;
-    ::close(fd);
+  // is cut so that a long one still leaves room for the suffix. It keeps the
+  // permissions of the file it replaces.
+  const std::string prefix = folderof(target_) + "/." + entryof(target_).substr(0, 200) + ".";
+  if (const int error = createunique(prefix, missing == 0 ? &existing : nullptr, temporary_, file_)) {
     cannotwrite(name_, error);
   }
   owned_ = true;
@@ -108,12 +70,11 @@ outputfile::outputfile(const std::optional<std::string>& path)
 
 outputfile::~outputfile() {
   if (owned_ && file_) std::fclose(file_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) removefile(temporary_);
 }
 
 bool outputfile::sameas(const outputfile& other) const {
-  return known_ && other.known_ && device_ == other.device_ && inode_ == other.inode_ &&
-         entry_ == other.entry_;
+  return known_ && other.known_ && identity_ == other.identity_ && entry_ == other.entry_;
 }
 
 void outputfile::finish(const std::string& why) {
@@ -132,7 +93,7 @@ void outputfile::finish(const std::string& why) {
 
 void outputfile::commit() {
   if (temporary_.empty()) return;
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) cannotwrite(name_, errno);
+  if (const int error = replacefile(temporary_, target_)) cannotwrite(name_, error);
   temporary_.clear();
 }
 

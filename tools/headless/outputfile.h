@@ -8,11 +8,11 @@
 // output, devices and pipes are written as they are: they cannot be put back.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace zembrola::headless {
 
@@ -44,8 +44,8 @@ class outputfile {
   bool owned_ = false;
   std::string target_;     // where commit() puts the temporary file
   std::string temporary_;  // empty when written in place or once committed
-  dev_t device_ = 0;       // what the name leads to: the file itself, or
-  ino_t inode_ = 0;        // the folder it will be made in, then
+  fileidentity identity_;  // what the name leads to: the file itself, or
+                           // the folder it will be made in, then
   std::string entry_;      // its name there
   bool known_ = false;     // false when standard output is closed
 };

@@ -1,17 +1,40 @@
-// Writes the program's icon as a PNG of the given size, for the install.
+// Writes the program's icon as a PNG of the given size, for the install, or
+// as a Windows .ico with every size Windows shows.
 //
 //   zembrola-makeicon SIZE FILE.png
+//   zembrola-makeicon FILE.ico
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "render/icon.h"
+#include "tools/icon/icofile.h"
 #include "tools/pngfile.h"
 
+namespace {
+int writeico(const char* path) {
+  std::vector<zembrola::iconimage> images;
+  for (const int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
+    images.push_back({size, zembrola::drawicon(size)});
+  }
+  const std::vector<unsigned char> bytes = zembrola::icofile(images);
+  std::FILE* out = std::fopen(path, "wb");
+  bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (out != nullptr && std::fclose(out) != 0) written = false;
+  if (!written) {
+    std::perror(path);
+    std::remove(path);
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2) return writeico(argv[1]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: zembrola-makeicon SIZE FILE.png\n");
+    std::fprintf(stderr, "usage: zembrola-makeicon SIZE FILE.png, or zembrola-makeicon FILE.ico\n");
     return 2;
   }
   const int size = std::atoi(argv[1]);

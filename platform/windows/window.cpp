@@ -1,0 +1,311 @@
+#include "platform/window.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace zembrola {
+
+namespace {
+
+constexpr int side = canvas::width;  // the drawing area is square
+static_assert(canvas::width == canvas::height);
+constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD exstyle = 0;
+constexpr UINT_PTR frametimer = 1;
+const char* const classname = "Zembrola";
+
+std::string systemreason(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = n != 0 && text != nullptr ? std::string(text, n) : "error " + std::to_string(error);
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  throw windowerror(what + ": " + systemreason(GetLastError()));
+}
+
+// The drawing area's top left corner on the screen: centred on the monitor
+// under the pointer, the one the user is looking at, measured from that
+// monitor's own origin so that the window never straddles two.
+POINT centredposition() {
+  POINT pointer{0, 0};
+  GetCursorPos(&pointer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
+    return {0, 0};
+  }
+  const RECT& r = monitor.rcMonitor;
+  return {r.left + (r.right - r.left) / 2 - side / 2, r.top + (r.bottom - r.top) / 2 - side / 2};
+}
+}  // namespace
+
+// Window messages are handled in a fiber of their own. While the user drags
+// the window or holds its system menu open, Windows handles them in a loop
+// of its own that returns only at the end; a timer message then switches
+// back to the frame loop, which so keeps running on the one thread, and the
+// next query switches into the window system's loop again.
+struct window::state {
+  HWND hwnd = nullptr;
+  HINSTANCE instance = nullptr;
+  void* framefiber = nullptr;    // the caller's
+  void* messagefiber = nullptr;  // the message pump's
+  bool pumping = false;           // the message fiber runs
+  BITMAPINFO bitmap{};
+  bool showall = true;  // the screen's content is not known
+  bool closerequest = false;
+  bool hidecursor = false;
+  bool held[3] = {};     // left, right, middle as the messages tell
+  bool pressed[3] = {};  // went down since the last sample: a short click still counts
+  POINT last{0, 0};      // the last position over the drawing area, in its pixels
+  std::int64_t wheeldelta = 0;  // in WHEEL_DELTA units of 1/120 notch
+
+  ~state();
+  void pumpevents();
+  LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void press(int button, bool down);
+  bool anyheld() const { return held[0] || held[1] || held[2]; }
+
+  static void CALLBACK pumpmessages(void* context);
+  static LRESULT CALLBACK windowprocedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+};
+
+void CALLBACK window::state::pumpmessages(void* context) {
+  auto* s = static_cast<window::state*>(context);
+  for (;;) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE) != 0) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    SwitchToFiber(s->framefiber);
+  }
+}
+
+LRESULT CALLBACK window::state::windowprocedure(HWND hwnd, UINT message, WPARAM wparam,
+                                                LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    // Known before CreateWindowEx returns: the messages of the creation need it.
+    static_cast<state*>(create->lpCreateParams)->hwnd = hwnd;
+  }
+  auto* s = reinterpret_cast<window::state*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (s == nullptr) return DefWindowProcA(hwnd, message, wparam, lparam);
+  return s->handle(message, wparam, lparam);
+}
+
+void window::state::press(int button, bool down) {
+  held[button] = down;
+  if (down) pressed[button] = true;
+  // Captured while a button is held, so that positions and the release
+  // arrive outside the window too.
+  if (down && GetCapture() != hwnd) SetCapture(hwnd);
+  if (!down && !anyheld() && GetCapture() == hwnd) ReleaseCapture();
+}
+
+LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:  // close box, system menu, Alt+F4, the window manager
+      closerequest = true;
+      return 0;
+    case WM_TIMER:
+      if (wparam == frametimer && pumping) SwitchToFiber(framefiber);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(hwnd, &paint);
+      EndPaint(hwnd, &paint);
+      showall = true;  // the next present sends every row
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the picture covers all of it; black comes from the first present
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      press(0, message == WM_LBUTTONDOWN);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      press(1, message == WM_RBUTTONDOWN);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      press(2, message == WM_MBUTTONDOWN);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Taken by another window (a task switch): the releases would not
+      // arrive here any more.
+      if (reinterpret_cast<HWND>(lparam) != hwnd) held[0] = held[1] = held[2] = false;
+      return 0;
+    case WM_MOUSEWHEEL:
+      wheeldelta += GET_WHEEL_DELTA_WPARAM(wparam);  // positive away from the user
+      return 0;
+    case WM_SETCURSOR:
+      if (hidecursor && LOWORD(lparam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+window::window(const char* title) {
+  state_ = std::make_unique<state>();
+  state& s = *state_;
+  s.instance = GetModuleHandleA(nullptr);
+  // Sleep and the clock to the millisecond, for the pacing.
+  timeBeginPeriod(1);
+
+  s.framefiber = ConvertThreadToFiber(nullptr);
+  if (s.framefiber == nullptr) fail("cannot prepare the message handling");
+  s.messagefiber = CreateFiber(0, state::pumpmessages, &s);
+  if (s.messagefiber == nullptr) fail("cannot prepare the message handling");
+
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = state::windowprocedure;
+  wc.hInstance = s.instance;
+  // The program's icon is the first in its resources.
+  wc.hIcon = LoadIconA(s.instance, MAKEINTRESOURCEA(1));
+  wc.hIconSm = static_cast<HICON>(LoadImageA(s.instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.hbrBackground = nullptr;
+  wc.lpszClassName = classname;
+  if (RegisterClassExA(&wc) == 0) fail("cannot register the window class");
+
+  // The frame goes around the drawing area, which is centred.
+  const POINT at = centredposition();
+  RECT frame{at.x, at.y, at.x + side, at.y + side};
+  if (AdjustWindowRectEx(&frame, style, FALSE, exstyle) == 0) fail("cannot size the window");
+  s.hwnd = CreateWindowExA(exstyle, classname, title, style, frame.left, frame.top,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           s.instance, &s);
+  if (s.hwnd == nullptr) fail("cannot create the window");
+
+  BITMAPINFOHEADER& h = s.bitmap.bmiHeader;
+  h.biSize = sizeof h;
+  h.biWidth = side;
+  h.biPlanes = 1;
+  h.biBitCount = 32;  // 0xffRRGGBB words are B, G, R, 255 in memory: what BI_RGB wants
+  h.biCompression = BI_RGB;
+
+  ShowWindow(s.hwnd, SW_SHOWNORMAL);
+  // Black until the first frame is shown.
+  if (HDC dc = GetDC(s.hwnd)) {
+    PatBlt(dc, 0, 0, side, side, BLACKNESS);
+    ReleaseDC(s.hwnd, dc);
+  }
+  // Frames keep coming while Windows runs a loop of its own (above).
+  SetTimer(s.hwnd, frametimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+window::~window() = default;
+
+window::state::~state() {
+  if (hwnd != nullptr) DestroyWindow(hwnd);
+  if (instance != nullptr) UnregisterClassA(classname, instance);
+  if (messagefiber != nullptr) DeleteFiber(messagefiber);
+  if (framefiber != nullptr) ConvertFiberToThread();
+  timeEndPeriod(1);
+}
+
+void window::hidecursor() {
+  state& s = *state_;
+  s.hidecursor = true;
+  POINT p;
+  if (GetCursorPos(&p) != 0 && WindowFromPoint(p) == s.hwnd && ScreenToClient(s.hwnd, &p) != 0 &&
+      p.x >= 0 && p.x < side && p.y >= 0 && p.y < side) {
+    SetCursor(nullptr);
+  }
+}
+
+void window::state::pumpevents() {
+  pumping = true;
+  SwitchToFiber(messagefiber);
+  pumping = false;
+}
+
+pointersample window::pointer() {
+  state& st = *state_;
+  st.pumpevents();
+  pointersample s;
+  s.now = millisecondclock();
+
+  POINT p{0, 0};
+  const bool known = GetCursorPos(&p) != 0 && ScreenToClient(st.hwnd, &p) != 0;
+  const bool over = known && p.x >= 0 && p.x < side && p.y >= 0 && p.y < side &&
+                    WindowFromPoint([&] {
+                      POINT q = p;
+                      ClientToScreen(st.hwnd, &q);
+                      return q;
+                    }()) == st.hwnd;
+  // Outside the window the position counts only while a button is held;
+  // otherwise the last one over the drawing area stays.
+  if (known && (over || st.anyheld())) st.last = p;
+  s.x = st.last.x;
+  s.y = st.last.y;
+  s.button1 = st.held[0] || st.pressed[0] ? 1 : 0;
+  s.button2 = st.held[1] || st.pressed[1] ? 1 : 0;
+  s.button3 = st.held[2] || st.pressed[2] ? 1 : 0;
+  st.pressed[0] = st.pressed[1] = st.pressed[2] = false;
+  s.wheel = static_cast<std::int32_t>(static_cast<std::uint32_t>(st.wheeldelta / WHEEL_DELTA));
+
+  // During a capture the window's cursor applies everywhere and no
+  // WM_SETCURSOR arrives: it is set by hand, hidden only over the area.
+  if (st.hidecursor && GetCapture() == st.hwnd) {
+    SetCursor(over ? nullptr : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+  }
+  return s;
+}
+
+void window::present(canvas& picture) {
+  state& s = *state_;
+  HDC dc = GetDC(s.hwnd);
+  if (dc == nullptr) fail("cannot draw into the window");
+  // Runs of rows that drawing changed; most of the picture stays the same
+  // while the liquid rests, and sending rows is what costs.
+  for (int y = 0; y < side;) {
+    if (!s.showall && !picture.rowchanged(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < side && (s.showall || picture.rowchanged(y))) ++y;
+    const int rows = y - first;
+    s.bitmap.bmiHeader.biHeight = -rows;  // top-down
+    SetDIBitsToDevice(dc, 0, first, side, static_cast<DWORD>(rows), 0, 0, 0,
+                      static_cast<UINT>(rows), picture.pixels() + static_cast<std::size_t>(first) * side,
+                      &s.bitmap, DIB_RGB_COLORS);
+  }
+  ReleaseDC(s.hwnd, dc);
+  s.showall = false;
+  picture.forgetchanges();
+}
+
+bool window::closerequested() {
+  state& s = *state_;
+  s.pumpevents();
+  const bool requested = s.closerequest;
+  s.closerequest = false;
+  return requested;
+}
+
+}  // namespace zembrola

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# The Windows program under wine on a virtual X server, judged by what the X
+# server shows, with the checks of the Linux window test that apply.
+#
+#   wine_test.sh window PROGRAM.exe X11PROBE ARTIFACTS
+#       no window manager: title, drawing area 512 x 512 at (256, 128), fixed
+#       size, cursor hidden over the area, the pool, the marker, a left hold
+#       lifting the pool, a middle click turning the marker upright.
+#   wine_test.sh wm     PROGRAM.exe X11PROBE ARTIFACTS
+#       under openbox: the drawing area still at (256, 128), no maximise, the
+#       cursor shown outside during a drag, Alt+F4 and wmctrl -c ending the
+#       program with status 0.
+#   wine_test.sh moving PROGRAM.exe X11PROBE ARTIFACTS
+#       in wine's own desktop, where wine draws the caption and moves the
+#       window in Windows's own loop: frames go on while the caption is
+#       dragged.
+# WINEPREFIX names the wine configuration to use (the Windows build tree's).
+set -u
+
+part=$1
+program=$2
+probe=$3
+artifacts=$4
+mkdir -p "$artifacts"
+source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../../tools/xsession.sh"
+export WINEDEBUG=-all
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+waitfor() {  # seconds command...
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+launch() {
+  wine "$program" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  win=
+  findwindow() {
+    kill -0 "$app_pid" 2>/dev/null || return 0
+    win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+  }
+  # Wine's first start in a session takes a few seconds.
+  waitfor 30 findwindow && [ -n "$win" ]
+}
+
+geometry() {
+  local info
+  info=$(xwininfo -id "$win")
+  field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
+  echo "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
+}
+checkplacement() {
+  local g
+  g=$(geometry)
+  if [ "$g" = "256 128 512 512" ]; then
+    pass "$1: drawing area 512 x 512 at (256, 128)"
+  else
+    fail "$1: drawing area 512 x 512 at (256, 128)" "left top width height = $g"
+  fi
+}
+
+# The picture's summary lines from the probe (see desktop_test.sh).
+shot() { summary=$("$probe" picture "$win" "$artifacts/wine-$part-$1.png"); }
+band() { awk -v k="$1" -v b="$2" '$1 == k { print $(b + 2) }' <<<"$summary"; }
+poolformed() {
+  shot pool
+  [ "$(band bright 7)" -ge 200 ] && [ "$(band lit 0)" -le 20 ]
+}
+visiblecursor() { "$probe" cursor | sed -n 's/.*visible=\([0-9]*\).*/\1/p'; }
+pixelat() { "$probe" pixel "$win" "$1" "$2"; }
+iswhite() { [ "$(pixelat "$1" "$2")" = "255 255 255" ]; }
+
+closeswith() {  # name command...
+  local name=$1 asked status=0
+  shift
+  "$@" || { fail "$name" "could not ask: $*"; return; }
+  asked=$(now_ms)
+  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - asked)) -lt 5000 ]; do sleep 0.05; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "$name" "still running 5 s later"
+    return
+  fi
+  wait "$app_pid" || status=$?
+  app_pid=
+  if [ "$status" -eq 0 ]; then
+    pass "$name ends the program with status 0 ($(($(now_ms) - asked)) ms)"
+  else
+    fail "$name" "status $status, stderr: $(head -c 300 "$work/err")"
+  fi
+}
+
+# Wine's desktop process keeps the display of the session that started it:
+# that session must end first.
+wineserver -w
+startxvfb || exit 1
+
+if [ "$part" = moving ]; then
+  wine explorer /desktop=zembrolatest,1024x768 "$program" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  appears() { xdotool search --name '^Zembrola$' >/dev/null 2>&1; }
+  if ! waitfor 30 appears; then
+    fail "the window appears in wine's desktop" "$(head -c 300 "$work/err")"
+    finish
+  fi
+  # The particles are still raining: a picture that moves on shows frames.
+  # The caption lies just above the drawing area at (256, 128); the shots
+  # take the screen where the drawing area is, moved or not.
+  desktop=$(xdotool search --name '^zembrolatest' | head -n 1)
+  corner() { "$probe" pixel "$desktop" 258 112; }  # the caption's left end
+  before=$(corner)
+  xdotool mousemove 400 115 mousedown 1
+  sleep 0.1
+  xdotool mousemove 420 125
+  shots=()
+  for k in 1 2 3 4; do
+    import -window root -crop 480x480+276+148 "$artifacts/wine-moving-$k.png"
+    shots+=("$(md5sum <"$artifacts/wine-moving-$k.png")")
+    sleep 0.25
+  done
+  xdotool mouseup 1
+  sleep 0.3
+  after=$(corner)
+  if [ "$before" != "$after" ]; then
+    pass "the caption drags the window (its corner's pixel $before, then $after)"
+  else
+    fail "the caption drags the window" "its corner's pixel stays $before"
+  fi
+  distinct=$(printf '%s\n' "${shots[@]}" | sort -u | wc -l)
+  if [ "$distinct" -ge 3 ]; then
+    pass "frames go on while the caption is dragged ($distinct different pictures of 4)"
+  else
+    fail "frames go on while the caption is dragged" "$distinct different pictures of 4"
+  fi
+  finish
+fi
+
+if [ "$part" = wm ]; then
+  starthelper openbox --sm-disable
+  wmready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  waitfor 20 wmready || { fail "openbox starts" "$(head -c 300 "$work/openbox.log")"; finish; }
+fi
+if ! launch; then
+  fail "the window appears" "status or wait ran out; stderr: $(head -c 300 "$work/err")"
+  finish
+fi
+pass "the window appears"
+checkplacement "$part"
+
+if [ "$part" = window ]; then
+  if [ "$(xprop -id "$win" WM_NAME)" = 'WM_NAME(STRING) = "Zembrola"' ]; then
+    pass "title Zembrola"
+  else
+    fail "title Zembrola" "$(xprop -id "$win" WM_NAME)"
+  fi
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  if grep -q 'minimum size: 512 by 512' <<<"$hints" && grep -q 'maximum size: 512 by 512' <<<"$hints"; then
+    pass "size hints forbid resizing"
+  else
+    fail "size hints forbid resizing" "$hints"
+  fi
+
+  xdotool mousemove 20 20
+  sleep 0.3
+  outside=$(visiblecursor)
+  xdotool mousemove --window "$win" 100 100
+  hidden() { [ "$(visiblecursor)" = 0 ]; }
+  if [ "${outside:-0}" -gt 0 ] && waitfor 5 hidden; then
+    pass "cursor hidden over the drawing area ($outside visible pixels over the desktop)"
+  else
+    fail "cursor hidden over the drawing area" "desktop ${outside:-?}, area $(visiblecursor)"
+  fi
+
+  if waitfor 15 poolformed; then
+    pass "bright pool at the bottom ($(band bright 7) bright cells in the bottom band)"
+  else
+    fail "bright pool at the bottom" "$summary"
+  fi
+  if iswhite 98 100 && iswhite 102 100 && ! iswhite 100 98; then
+    pass "pointer marker, a horizontal pair at (98, 100) and (102, 100)"
+  else
+    fail "pointer marker at (98, 100) and (102, 100)" "$(pixelat 98 100) / $(pixelat 102 100)"
+  fi
+
+  xdotool mousemove --window "$win" 256 400
+  sleep 0.2
+  xdotool mousedown 1
+  lifts() {
+    shot left
+    [ $(($(band lit 0) + $(band lit 1) + $(band lit 2) + $(band lit 3))) -ge 100 ]
+  }
+  if waitfor 6 lifts; then pass "left button lifts the liquid"; else fail "left button lifts the liquid" "$summary"; fi
+  xdotool mouseup 1
+
+  xdotool mousemove --window "$win" 200 200
+  sleep 0.3
+  xdotool click 2
+  upright() { iswhite 200 198 && iswhite 200 202 && ! iswhite 200 200; }
+  if waitfor 3 upright; then
+    pass "a middle click turns the marker upright"
+  else
+    fail "a middle click turns the marker upright" "$(pixelat 200 198) / $(pixelat 200 202)"
+  fi
+  closeswith "close request" "$probe" close "$win"
+  finish
+fi
+
+# --- under openbox -------------------------------------------------------
+actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+if [[ "$actions" == *_NET_WM_ACTION_CLOSE* ]] && [[ "$actions" != *MAXIMIZE* ]] &&
+  [[ "$actions" != *RESIZE* ]]; then
+  pass "no maximise, no resize"
+else
+  fail "no maximise, no resize" "$actions"
+fi
+xdotool key --window "$win" super+Up 2>/dev/null
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+sleep 0.5
+checkplacement "asked to maximise"
+
+xdotool mousemove --window "$win" 200 200
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool mousemove 40 700
+shows() { [ "$(visiblecursor)" -gt 0 ]; }
+if waitfor 3 shows; then
+  pass "cursor visible outside the window during a drag"
+else
+  fail "cursor visible outside the window during a drag" "visible pixels $(visiblecursor)"
+fi
+xdotool mouseup 1
+closeswith "Alt+F4" xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
+
+if launch; then
+  closeswith "the window manager's close (wmctrl -c)" wmctrl -c Zembrola
+else
+  fail "the window appears again" "$(head -c 300 "$work/err")"
+fi
+finish
