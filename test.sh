@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds and runs every test.
 #
-# Three trees: build/clang (the headless driver built with Clang), build/asan
+# Four trees: build/clang (the headless driver built with Clang), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
-# behaviour fails the run) and build/release (Release with GCC, the desktop
-# program, its end-to-end tests and the install test). The release tree's
-# determinism test runs the headless drivers of all three and compares their
-# output byte for byte; its soak runs 50,000 frames of random pointer input
+# behaviour fails the run), build/web (WebAssembly: the page and the headless
+# driver for node) and build/release (Release with GCC, the desktop program,
+# its end-to-end tests and the install test). The release tree's determinism
+# test runs the headless drivers of all four and compares their output byte
+# for byte; its soak runs 50,000 frames of random pointer input
 # beside the sanitizer build's 5,000 and compares their states. Then, with
 # Clang, build/fuzz fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${test_packages[@]}"
+ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
 
 jobs=$(nproc)
 
@@ -29,13 +30,22 @@ tree clang
 echo "== Sanitizer tree"
 tree asan
 
-# The release tree's determinism test runs the headless drivers of the two
+# The page and the driver under node; the browser test's puppeteer-core as
+# pinned in its lock file (it drives Debian's Chromium and downloads none).
+echo "== WebAssembly tree"
+tree web
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+
+# The release tree's determinism test runs the headless drivers of the three
 # trees above beside its own; its soak runs the sanitizer build's soak.
 echo "== Release tree"
 tree release
 
 echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
+
+echo "== Tests of the WebAssembly tree: the driver under node, the page in Chromium"
+ctest --preset web
 
 echo "== Tests of the release tree"
 ctest --preset release

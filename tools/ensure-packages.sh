@@ -41,3 +41,8 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libstb-dev)
 # watch it, and the validators of the installed desktop files.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
   openbox wmctrl desktop-file-utils appstream)
+
+# What the web build and its tests need: Debian's emscripten (offline, its
+# system libraries ready-built), node and npm for the headless driver and
+# for puppeteer-core, and the browser it drives.
+web_packages=(emscripten nodejs npm chromium)
