@@ -3,72 +3,36 @@
 // goes through the whole scenario and says what it checked.
 //
 //   node tests/web/browser_test.mjs PAGE_FOLDER
-import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
-
-const folder = process.argv[2];
-if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-  console.error('usage: node browser_test.mjs PAGE_FOLDER (the folder with index.html)');
-  process.exit(2);
-}
-const size = 512;
-
-// A static server for the folder, on a free port of 127.0.0.1 only.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png'};
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+import {size, sleep, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok) failures.push(what);
 }
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const server = await serve(path.resolve(folder));
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-chromium-'));
-let browser;
+const folder = process.argv[2];
+if (!folder) {
+  console.error('usage: node browser_test.mjs PAGE_FOLDER (the folder with index.html)');
+  process.exit(2);
+}
 try {
-  browser = await puppeteer.launch({
-    executablePath: process.env.ZEMBROLA_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  const page = await browser.newPage();
-  await page.setViewport({width: 800, height: 800, hasTouch: true});
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('requestfailed', (r) => errors.push(`${r.url()}: ${r.failure()?.errorText}`));
-  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()}: ${r.status()}`); });
+  await withpage(folder, async (page, url) => {
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('requestfailed', (r) => errors.push(`${r.url()}: ${r.failure()?.errorText}`));
+    page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()}: ${r.status()}`); });
 
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
 
-  // The page: title, favicon, the canvas at its full size in the middle.
-  check(await page.title() === 'Zembrola', 'title', await page.title());
-  const icon = await page.evaluate(async () => {
-    const link = document.querySelector('link[rel="icon"]');
-    const r = await fetch(link.href);
-    return {status: r.status, type: r.headers.get('content-type'), bytes: (await r.arrayBuffer()).byteLength};
+    // The page: title, favicon, the canvas at its full size in the middle.
+    check(await page.title() === 'Zembrola', 'title', await page.title());
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      const r = await fetch(link.href);
+      return {status: r.status, type: r.headers.get('content-type'), bytes: (await r.arrayBuffer()).byteLength};
   });
   check(icon.status === 200 && icon.type === 'image/png' && icon.bytes > 100, 'favicon', JSON.stringify(icon));
   const canvas = await page.$('#zembrola');
@@ -185,12 +149,9 @@ try {
         `${clicks} clicks, ${short} within one frame`);
 
   check(errors.length === 0, 'no console errors', errors.join('; '));
+  });
 } catch (e) {
   check(false, 'the scenario ran to its end', e.stack || String(e));
-} finally {
-  if (browser) await browser.close();
-  server.close();
-  fs.rmSync(profile, {recursive: true, force: true});
 }
 if (failures.length > 0) {
   console.log(`${failures.length} check(s) failed: ${failures.join(', ')}`);
