@@ -14,6 +14,7 @@ var zembrolawindow = {
     wheelrest: 0,    // part of a notch not counted yet
     touch: null,     // the pointer id of the finger or pen that pulls
     hidecursor: false,
+    menuguard: false, // a right press began on the canvas: its context menu is not shown
     frames: 0,       // frames shown
   },
 
@@ -48,6 +49,7 @@ var zembrolawindow = {
     }
     function mousebuttons(buttons) {
       var now = buttons & 7;
+      if (now & ~page.held & 2) page.menuguard = true;
       page.pressed |= now & ~page.held;
       page.held = now;
     }
@@ -99,7 +101,12 @@ var zembrolawindow = {
     // Only the program acts on the buttons: no context menu, no middle-click
     // autoscroll or paste, no scrolling or zooming by touch (the style sets
     // touch-action) or by the wheel over the canvas.
-    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Some systems open the menu at the release, which may be outside.
+    window.addEventListener('contextmenu', function(e) {
+      if (e.target !== canvas && !page.menuguard) return;
+      e.preventDefault();
+      page.menuguard = false;
+    });
     canvas.addEventListener('mousedown', function(e) { if (e.button === 1) e.preventDefault(); });
     canvas.addEventListener('auxclick', function(e) { e.preventDefault(); });
     canvas.addEventListener('wheel', function(e) {
