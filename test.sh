@@ -34,6 +34,7 @@ tree asan
 # pinned in its lock file (it drives Debian's Chromium and downloads none).
 echo "== WebAssembly tree"
 tree web
+ensure_npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 
 # The release tree's determinism test runs the headless drivers of the three

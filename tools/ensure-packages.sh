@@ -43,6 +43,13 @@ test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb
   openbox wmctrl desktop-file-utils appstream)
 
 # What the web build and its tests need: Debian's emscripten (offline, its
-# system libraries ready-built), node and npm for the headless driver and
-# for puppeteer-core, and the browser it drives.
-web_packages=(emscripten nodejs npm chromium)
+# system libraries ready-built), node for the headless driver and
+# puppeteer-core, and the browser it drives.
+web_packages=(emscripten nodejs chromium)
+
+# npm for puppeteer-core: Debian's package, unless npm is there already (a
+# nodejs from elsewhere, such as NodeSource's, brings its own and conflicts
+# with Debian's npm).
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
