@@ -163,6 +163,16 @@ try {
     check(cancelled.some((c) => c.startsWith('contextmenu')) && cancelled.every((c) => c.endsWith('true')),
           'no context menu, no autoscroll', cancelled.join(', '));
 
+    // On a small screen the canvas is shown smaller, and the pointer still
+    // lands on the canvas pixel under it.
+    await page.setViewport({width: 300, height: 400, hasTouch: true});
+    const small = await canvas.boundingBox();
+    await page.mouse.move(small.x + small.width / 2, small.y + small.height / 2);
+    await sleep(150);
+    const dots = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
+    check(small.width === 300 && small.height === 300 && ['254,256 258,256', '256,254 256,258'].includes(dots),
+          'scaled down on a small screen, the marker under the pointer', `${small.width} x ${small.height}, dots at ${dots}`);
+
     check(errors.length === 0, 'no console errors', errors.join('; '));
   });
 } catch (e) {
