@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every test.
 #
-# Four trees: build/windows (cross-built for Windows with MinGW-w64; its tests
-# and its installer test run under wine), build/clang (the headless driver
-# built with Clang), build/asan
+# Five trees: build/clang (the headless driver built with Clang), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
-# behaviour fails the run) and build/release (Release with GCC, the desktop
-# program, its end-to-end tests, those of the Windows program under wine, and
-# the install test). The release tree's
-# determinism test runs the headless drivers of all four and compares their
+# behaviour fails the run), build/windows (cross-built for Windows with
+# MinGW-w64; its tests and its installer test run under wine), build/web
+# (WebAssembly: the page and the headless driver for node) and build/release
+# (Release with GCC, the desktop program, its end-to-end tests, those of the
+# Windows program under wine, and the install test). The release tree's
+# determinism test runs the headless drivers of all five and compares their
 # output byte for byte; its soak runs 50,000 frames of random pointer input
 # beside the sanitizer build's 5,000 and compares their states. Then, with
 # Clang, build/fuzz fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+  "${web_packages[@]}"
 
 jobs=$(nproc)
 
@@ -42,7 +43,14 @@ mkdir -p build/windows
 wineboot -i >/dev/null 2>&1 || true
 tree windows
 
-# The release tree's determinism test runs the headless drivers of the three
+# The page and the driver under node; the browser test's puppeteer-core as
+# pinned in its lock file (it drives Debian's Chromium and downloads none).
+echo "== WebAssembly tree"
+tree web
+ensure_npm
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+
+# The release tree's determinism test runs the headless drivers of the four
 # trees above beside its own; its soak runs the sanitizer build's soak.
 echo "== Release tree"
 tree release
@@ -53,6 +61,9 @@ ctest --preset asan -j"$jobs"
 echo "== Tests of the Windows tree, under wine"
 ctest --preset windows
 wineserver -w
+
+echo "== Tests of the WebAssembly tree: the driver under node, the page in Chromium"
+ctest --preset web
 
 echo "== Tests of the release tree"
 ctest --preset release

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace zembrola {
 
 namespace {
@@ -52,6 +56,32 @@ blendtables tablesfor(std::uint32_t colour, int alpha256) {
 [[gnu::always_inline]] inline bool blendloop(std::uint8_t* p, int bytes, const blendtables& t) {
   std::uint8_t lanes[block] = {};
   int i = 0;
+#if defined(__wasm_simd128__)
+  // WebAssembly's vectors are 128 bits wide, and the compiler widens the
+  // bytes there by shuffling; written out with its own widening and
+  // narrowing, the same arithmetic takes about half the time.
+  const v128_t pattern = wasm_v128_load(t.pattern);
+  const v128_t weightedlow = wasm_v128_load(t.weighted);
+  const v128_t weightedhigh = wasm_v128_load(t.weighted + 8);
+  const v128_t na = wasm_i16x8_splat(static_cast<std::int16_t>(t.na));
+  v128_t changed = wasm_i8x16_splat(0);
+  for (; i + 16 <= bytes; i += 16) {
+    const v128_t d = wasm_v128_load(p + i);
+    const v128_t up = wasm_u8x16_gt(pattern, d);  // 255 where s > d
+    const v128_t low = wasm_u16x8_shr(
+        wasm_i16x8_add(wasm_i16x8_add(weightedlow, wasm_i16x8_mul(na, wasm_u16x8_extend_low_u8x16(d))),
+                       wasm_u16x8_extend_low_u8x16(up)),
+        8);
+    const v128_t high = wasm_u16x8_shr(
+        wasm_i16x8_add(wasm_i16x8_add(weightedhigh, wasm_i16x8_mul(na, wasm_u16x8_extend_high_u8x16(d))),
+                       wasm_u16x8_extend_high_u8x16(up)),
+        8);
+    const v128_t blended = wasm_u8x16_narrow_i16x8(low, high);
+    changed = wasm_v128_or(changed, wasm_v128_xor(blended, d));
+    wasm_v128_store(p + i, blended);
+  }
+  wasm_v128_store(lanes, changed);
+#endif
   for (; i + block <= bytes; i += block) {
     std::uint8_t* b = p + i;
     for (int k = 0; k < block; ++k) {

@@ -47,6 +47,20 @@ class canvas {
   // every row counts as changed at first.
   bool rowchanged(int y) const { return changed_[static_cast<std::size_t>(y)]; }
   void forgetchanges() { changed_.fill(false); }
+  // Calls send(first, end) for each run of rows first .. end - 1 that
+  // changed, top to bottom; with `all`, once for the whole picture.
+  template <class F>
+  void forchangedruns(bool all, F send) const {
+    for (int y = 0; y < height;) {
+      if (!all && !rowchanged(y)) {
+        ++y;
+        continue;
+      }
+      const int first = y;
+      while (y < height && (all || rowchanged(y))) ++y;
+      send(first, y);
+    }
+  }
 
  private:
   std::vector<std::uint32_t> pixels_;

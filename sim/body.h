@@ -2,11 +2,11 @@
 // operations that carry the physics.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "math/bits.h"
 #include "math/vect2d.h"
 
 namespace zembrola {
@@ -107,8 +107,7 @@ struct bodyrest {
 // Either value, bit for bit, without a branch.
 inline double pick(bool first, double a, double b) {
   const std::uint64_t mask = first ? ~std::uint64_t{0} : std::uint64_t{0};
-  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
-                               (std::bit_cast<std::uint64_t>(b) & ~mask));
+  return doubleofbits((bitsof(a) & mask) | (bitsof(b) & ~mask));
 }
 
 // The two innermost operations are defined here, so that the collision walk

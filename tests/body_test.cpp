@@ -6,7 +6,6 @@
 
 #include "tests/support/testsupport.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "math/bits.h"
 
 namespace zembrola {
 namespace {
@@ -22,7 +23,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Trigonometry in degrees goes through a rounded pi / 180, so a few ulps.
 constexpr double kTrig = 1e-12;
 
-std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t bits(double d) { return bitsof(d); }
 
 // Bit equality, except that any NaN matches any NaN.
 ::testing::AssertionResult SameBits(double actual, double expected) {

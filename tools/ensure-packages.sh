@@ -50,3 +50,15 @@ animation_packages=(ffmpeg)
 # clock_gettime), GoogleTest's sources to build with it, wine to run what it
 # makes, NSIS for the installer, ImageMagick for screenshots of wine's desktop.
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagemagick)
+
+# What the web build and its tests need: Debian's emscripten (offline, its
+# system libraries ready-built), node for the headless driver and
+# puppeteer-core, and the browser it drives.
+web_packages=(emscripten nodejs chromium)
+
+# npm for puppeteer-core: Debian's package, unless npm is there already (a
+# nodejs from elsewhere, such as NodeSource's, brings its own and conflicts
+# with Debian's npm).
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
+}

@@ -6,7 +6,6 @@
 // picture), which must be the same from every build.
 //
 //   zembrola-soak [--seed N] [--frames N] [--checkpoint N]
-#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "app/frame.h"
 #include "app/startup.h"
+#include "math/bits.h"
 #include "platform/random.h"
 #include "tools/headless/lines.h"
 #include "tools/pointergen/randompointer.h"
@@ -30,7 +30,7 @@ struct statehash {
   std::uint64_t h = 0xcbf29ce484222325u;
   void add(std::uint8_t byte) { h = (h ^ byte) * 0x100000001b3u; }
   void add(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = bitsof(v);
     for (int i = 0; i < 64; i += 8) add(static_cast<std::uint8_t>(bits >> i));
   }
 };

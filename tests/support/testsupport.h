@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <vector>
 
 #include "input/pointer.h"
+#include "math/bits.h"
 #include "sim/bodystore.h"
 #include "sim/cellgrid.h"
 #include "sim/densitymap.h"
@@ -17,7 +17,7 @@ namespace zembrola::testsupport {
 
 // The same bits: +0 and -0 differ, and so do NaNs of different payloads.
 inline bool samebits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  return bitsof(a) == bitsof(b);
 }
 
 // Every count of the map added up.

@@ -1,0 +1,79 @@
+#include "platform/window.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+
+// The page side, in window.js.
+extern "C" {
+int zembrola_openwindow(const char* title, std::uint8_t* rgba, int size);
+void zembrola_hidecursor();
+void zembrola_readpointer(std::int32_t* out);
+void zembrola_showrows(int first, int end);
+void zembrola_countframe();
+}
+
+namespace zembrola {
+
+namespace {
+constexpr int side = canvas::width;
+static_assert(canvas::width == canvas::height);
+}  // namespace
+
+struct window::state {
+  // The picture as the canvas takes it: bytes R, G, B, A. It stays where it
+  // is (the wasm memory does not grow), so the page keeps one view of it.
+  std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side);
+  bool showall = true;
+};
+
+window::window(const char* title) : state_(std::make_unique<state>()) {
+  const int failed =
+      zembrola_openwindow(title, reinterpret_cast<std::uint8_t*>(state_->rgba.data()), side);
+  if (failed == 1) throw windowerror("the page has no canvas named \"zembrola\"");
+  if (failed != 0) throw windowerror("the browser offers no 2-D canvas");
+}
+
+window::~window() = default;
+
+void window::hidecursor() { zembrola_hidecursor(); }
+
+pointersample window::pointer() {
+  // The browser runs its event handlers between animation frames, so the
+  // page's pointer state already holds every event so far.
+  std::int32_t v[6];
+  zembrola_readpointer(v);
+  pointersample s;
+  s.now = millisecondclock();
+  s.x = v[0];
+  s.y = v[1];
+  s.button1 = v[2];
+  s.button2 = v[3];
+  s.button3 = v[4];
+  s.wheel = v[5];
+  return s;
+}
+
+void window::present(canvas& picture) {
+  state& s = *state_;
+  // Runs of changed rows only: sending rows is what costs.
+  picture.forchangedruns(s.showall, [&](int first, int end) {
+    // 0xffRRGGBB words are bytes B, G, R, A in memory: swap red and blue.
+    const std::uint32_t* from = picture.pixels();
+    for (std::size_t i = static_cast<std::size_t>(first) * side, n = static_cast<std::size_t>(end) * side;
+         i < n; ++i) {
+      const std::uint32_t w = from[i];
+      s.rgba[i] = (w & 0xff00ff00u) | ((w >> 16) & 0xffu) | ((w & 0xffu) << 16);
+    }
+    zembrola_showrows(first, end);
+  });
+  s.showall = false;
+  picture.forgetchanges();
+  zembrola_countframe();
+}
+
+// A page is closed by the browser, which simply stops running it.
+bool window::closerequested() { return false; }
+
+}  // namespace zembrola

@@ -1,0 +1,184 @@
+// The page in a real browser: Debian's Chromium, headless, driven through
+// puppeteer-core, with the page's folder served from 127.0.0.1. One session
+// goes through the whole scenario and says what it checked.
+//
+//   node tests/web/browser_test.mjs PAGE_FOLDER
+import {size, sleep, withpage} from './session.mjs';
+
+const failures = [];
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures.push(what);
+}
+
+const folder = process.argv[2];
+if (!folder) {
+  console.error('usage: node browser_test.mjs PAGE_FOLDER (the folder with index.html)');
+  process.exit(2);
+}
+try {
+  await withpage(folder, async (page, url) => {
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('requestfailed', (r) => errors.push(`${r.url()}: ${r.failure()?.errorText}`));
+    page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()}: ${r.status()}`); });
+
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+
+    // The page: title, favicon, the canvas at its full size in the middle.
+    check(await page.title() === 'Zembrola', 'title', await page.title());
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      const r = await fetch(link.href);
+      return {status: r.status, type: r.headers.get('content-type'), bytes: (await r.arrayBuffer()).byteLength};
+    });
+    check(icon.status === 200 && icon.type === 'image/png' && icon.bytes > 100, 'favicon', JSON.stringify(icon));
+    const canvas = await page.$('#zembrola');
+    const box = await canvas.boundingBox();
+    const drawn = await page.$eval('#zembrola', (c) => [c.width, c.height]);
+    check(drawn[0] === size && drawn[1] === size && box.width === size && box.height === size,
+          'a 512 x 512 canvas', `${drawn} shown ${box.width} x ${box.height}`);
+    check(Math.abs(box.x + size / 2 - 400) <= 1 && Math.abs(box.y + size / 2 - 400) <= 1, 'centred',
+          `at ${box.x}, ${box.y}`);
+    const at = (cx, cy) => ({x: box.x + cx * box.width / size, y: box.y + cy * box.height / size});
+
+    // Lit pixels (a density square or its fading trail) in halves and quarters
+    // of the picture, the brightness of its left and right edges (32 columns
+    // each), and where the pointer marker's white dots are.
+    const look = () => page.evaluate((n) => {
+      const data = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
+      const r = {top: 0, bottom: 0, left: 0, right: 0, leftedge: 0, rightedge: 0, white: []};
+      for (let y = 0; y < n; ++y) {
+        for (let x = 0; x < n; ++x) {
+          const i = (y * n + x) * 4;
+          if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255) r.white.push([x, y]);
+          if (x < 32) r.leftedge += data[i + 1];
+          if (x >= n - 32) r.rightedge += data[i + 1];
+          if (data[i + 1] < 25) continue;
+          if (y < n / 2) r.top++;
+          if (y >= n * 3 / 4) r.bottom++;
+          if (x < n / 4) r.left++;
+          if (x >= n * 3 / 4) r.right++;
+        }
+      }
+      return r;
+    }, size);
+    const frames = () => page.evaluate(() => window.zembrola.frames);
+
+    // The pool after 3 s, at 60 frames a second.
+    const f0 = await frames();
+    const t0 = Date.now();
+    await sleep(3000);
+    const fps = (await frames() - f0) * 1000 / (Date.now() - t0);
+    const pool = await look();
+    check(pool.bottom > 8000 && pool.top < pool.bottom / 20, 'the pool after 3 s', JSON.stringify({...pool, white: undefined}));
+    check(fps >= 55 && fps <= 61, 'about 60 frames a second', fps.toFixed(1));
+    const counter = await page.evaluate(() => {
+      try { window.zembrola.frames = 0; } catch (e) { /* strict code would throw */ }
+      return {frames: window.zembrola.frames, keys: Object.keys(window.zembrola)};
+    });
+    check(counter.frames > 0 && counter.keys.join() === 'frames', 'a read-only frame counter', JSON.stringify(counter));
+
+    // A left hold just above the pool lifts it.
+    await page.mouse.move(at(256, 440).x, at(256, 440).y);
+    await page.mouse.down({button: 'left'});
+    await sleep(1500);
+    const lifted = await look();
+    await page.mouse.up({button: 'left'});
+    check(lifted.top > pool.top + 5000, 'a left hold lifts the pool', `${pool.top} -> ${lifted.top} lit above the middle`);
+    await sleep(2500);
+
+    // A drag that leaves the canvas to the left keeps pulling that way: the
+    // liquid gathers at the left wall.
+    const before = await look();
+    await page.mouse.move(at(256, 470).x, at(256, 470).y);
+    await page.mouse.down({button: 'left'});
+    for (let cx = 256; cx >= -200; cx -= 38) {
+      await page.mouse.move(at(cx, 470 - (256 - cx) * 170 / 456).x, at(cx, 470 - (256 - cx) * 170 / 456).y);
+      await sleep(16);
+    }
+    await sleep(1500);
+    const dragged = await look();
+    await page.mouse.up({button: 'left'});
+    check(dragged.leftedge > 3 * dragged.rightedge, 'a drag out of the canvas keeps pulling',
+          `left/right edge brightness ${before.leftedge}/${before.rightedge} -> ${dragged.leftedge}/${dragged.rightedge}`);
+    await sleep(2500);
+
+    // A finger pulls as the left button does.
+    const resting = await look();
+    await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
+    await sleep(300);
+    await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
+    await sleep(1200);
+    const touched = await look();
+    await page.touchscreen.touchEnd();
+    check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
+    await sleep(500);
+
+    // A middle click flips the marker, also one shorter than a frame (no frame
+    // shown between the press and the release). Each click flips it once.
+    const m = at(300, 300);
+    await page.mouse.move(m.x, m.y);
+    await sleep(100);
+    const orientation = async () => {
+      const w = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
+      return w === '298,300 302,300' ? 'pull' : w === '300,298 300,302' ? 'push' : `dots at ${w || 'none'}`;
+    };
+    check(await orientation() === 'pull', 'the marker pairs its dots side by side while pulling', await orientation());
+    let clicks = 0;
+    let short = 0;
+    let flips = true;
+    while (short === 0 && clicks < 20) {
+      const before = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(window.zembrola.frames))));
+      await page.mouse.down({button: 'middle'});
+      await page.mouse.up({button: 'middle'});
+      const after = await frames();
+      ++clicks;
+      if (after === before) ++short;
+      await sleep(100);
+      const expected = clicks % 2 === 1 ? 'push' : 'pull';
+      const seen = await orientation();
+      if (seen !== expected) {
+        flips = false;
+        console.log(`     click ${clicks} (${after === before ? 'within one frame' : 'over a frame'}): ${seen}, expected ${expected}`);
+      }
+    }
+    check(flips && short > 0, 'a middle click shorter than a frame flips the marker',
+          `${clicks} clicks, ${short} within one frame`);
+
+    // The right button opens no context menu, the middle one starts no
+    // autoscroll: whatever of these events the page gets, it cancels.
+    await page.evaluate(() => {
+      window.cancelled = [];
+      const note = (e) => setTimeout(() => window.cancelled.push(`${e.type} ${e.button} ${e.defaultPrevented}`));
+      window.addEventListener('contextmenu', note);
+      window.addEventListener('mousedown', note);
+    });
+    await page.mouse.click(m.x, m.y, {button: 'right'});
+    await page.mouse.click(m.x, m.y, {button: 'middle'});
+    await sleep(100);
+    const cancelled = await page.evaluate(() => window.cancelled);
+    check(cancelled.some((c) => c.startsWith('contextmenu')) && cancelled.every((c) => c.endsWith('true')),
+          'no context menu, no autoscroll', cancelled.join(', '));
+
+    // On a small screen the canvas is shown smaller, and the pointer still
+    // lands on the canvas pixel under it.
+    await page.setViewport({width: 300, height: 400, hasTouch: true});
+    const small = await canvas.boundingBox();
+    await page.mouse.move(small.x + small.width / 2, small.y + small.height / 2);
+    await sleep(150);
+    const dots = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
+    check(small.width === 300 && small.height === 300 && ['254,256 258,256', '256,254 256,258'].includes(dots),
+          'scaled down on a small screen, the marker under the pointer', `${small.width} x ${small.height}, dots at ${dots}`);
+
+    check(errors.length === 0, 'no console errors', errors.join('; '));
+  });
+} catch (e) {
+  check(false, 'the scenario ran to its end', e.stack || String(e));
+}
+if (failures.length > 0) {
+  console.log(`${failures.length} check(s) failed: ${failures.join(', ')}`);
+  process.exit(1);
+}
