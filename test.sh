@@ -36,11 +36,18 @@ tree asan
 # Built before the release tree, whose comparison runs its headless driver
 # and whose end-to-end tests run its program. Wine starts once, here, in the
 # tree's own configuration (slow the first time), and is ended at the close.
+# The build and the unit tests run a hundred short wine programs (the test
+# discovery, the tests): one persistent wine server for all of them, with
+# wine's own services started here rather than by the first program, whose
+# output they would hold open. Without it, a program may meet the server
+# as it shuts down after the previous one, and fail.
 echo "== Windows tree (cross build)"
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true' EXIT
-mkdir -p build/windows
-wineboot -i >/dev/null 2>&1 || true
+mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true
+wineserver -p >/dev/null 2>&1 </dev/null
+wineboot -i >/dev/null 2>&1 </dev/null || true
 tree windows
 
 # The page and the driver under node; the browser test's puppeteer-core as
@@ -59,7 +66,11 @@ echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
 
 echo "== Tests of the Windows tree, under wine"
-ctest --preset windows
+ctest --preset windows -E install_wine
+# The installer's test waits for its processes with wineserver -w, which
+# needs a server that ends when they do.
+wineserver -k
+ctest --preset windows -R install_wine
 wineserver -w
 
 echo "== Tests of the WebAssembly tree: the driver under node, the page in Chromium"
