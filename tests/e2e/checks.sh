@@ -18,3 +18,15 @@ finish() {
   [ "$failed" -eq 0 ]
   exit
 }
+
+# The size hints of window $1 pin it at 512 x 512: the window manager offers
+# no resizing.
+checksizehints() {
+  local hints
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  if grep -q 'minimum size: 512 by 512' <<<"$hints" && grep -q 'maximum size: 512 by 512' <<<"$hints"; then
+    pass "size hints forbid resizing"
+  else
+    fail "size hints forbid resizing" "$hints"
+  fi
+}

@@ -493,12 +493,7 @@ else
   fail "window icon 128 x 128" "${icon:-no _NET_WM_ICON}"
 fi
 
-hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-if grep -q 'minimum size: 512 by 512' <<<"$hints" && grep -q 'maximum size: 512 by 512' <<<"$hints"; then
-  pass "size hints forbid resizing"
-else
-  fail "size hints forbid resizing" "$hints"
-fi
+checksizehints "$win"
 
 # --- the cursor: visible over the desktop, gone over the window -----------
 xdotool mousemove 20 20

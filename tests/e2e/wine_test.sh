@@ -158,12 +158,7 @@ if [ "$part" = window ]; then
   else
     fail "title Zembrola" "$(xprop -id "$win" WM_NAME)"
   fi
-  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-  if grep -q 'minimum size: 512 by 512' <<<"$hints" && grep -q 'maximum size: 512 by 512' <<<"$hints"; then
-    pass "size hints forbid resizing"
-  else
-    fail "size hints forbid resizing" "$hints"
-  fi
+  checksizehints "$win"
 
   xdotool mousemove 20 20
   sleep 0.3
