@@ -280,15 +280,9 @@ void window::present(canvas& picture) {
   state& s = *state_;
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  for (int y = 0; y < side;) {
-    if (!s.showall && !picture.rowchanged(y)) {
-      ++y;
-      continue;
-    }
-    const int first = y;
-    while (y < side && (s.showall || picture.rowchanged(y))) ++y;
-    s.sender->sendrows(picture, first, y, s.left(), s.top());
-  }
+  picture.forchangedruns(s.showall, [&](int first, int end) {
+    s.sender->sendrows(picture, first, end, s.left(), s.top());
+  });
   s.showall = false;
   picture.forgetchanges();
   // Every frame ends here, whatever it changed.

@@ -67,6 +67,7 @@ struct window::state {
   bool showall = true;  // the screen's content is not known
   bool closerequest = false;
   bool hidecursor = false;
+  HCURSOR arrow = nullptr;  // the class's cursor, shown outside the area
   bool held[3] = {};     // left, right, middle as the messages tell
   bool pressed[3] = {};  // went down since the last sample: a short click still counts
   POINT last{0, 0};      // the last position over the drawing area, in its pixels
@@ -186,7 +187,8 @@ window::window(const char* title) {
   wc.hIconSm = static_cast<HICON>(LoadImageA(s.instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), 0));
-  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  s.arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.hCursor = s.arrow;
   wc.hbrBackground = nullptr;
   wc.lpszClassName = classname;
   if (RegisterClassExA(&wc) == 0) fail("cannot register the window class");
@@ -249,14 +251,12 @@ pointersample window::pointer() {
   pointersample s;
   s.now = millisecondclock();
 
-  POINT p{0, 0};
-  const bool known = GetCursorPos(&p) != 0 && ScreenToClient(st.hwnd, &p) != 0;
+  POINT screen{0, 0};
+  const bool found = GetCursorPos(&screen) != 0;
+  POINT p = screen;  // in the drawing area's pixels
+  const bool known = found && ScreenToClient(st.hwnd, &p) != 0;
   const bool over = known && p.x >= 0 && p.x < side && p.y >= 0 && p.y < side &&
-                    WindowFromPoint([&] {
-                      POINT q = p;
-                      ClientToScreen(st.hwnd, &q);
-                      return q;
-                    }()) == st.hwnd;
+                    WindowFromPoint(screen) == st.hwnd;
   // Outside the window the position counts only while a button is held;
   // otherwise the last one over the drawing area stays.
   if (known && (over || st.anyheld())) st.last = p;
@@ -271,7 +271,7 @@ pointersample window::pointer() {
   // During a capture the window's cursor applies everywhere and no
   // WM_SETCURSOR arrives: it is set by hand, hidden only over the area.
   if (st.hidecursor && GetCapture() == st.hwnd) {
-    SetCursor(over ? nullptr : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+    SetCursor(over ? nullptr : st.arrow);
   }
   return s;
 }
@@ -282,19 +282,13 @@ void window::present(canvas& picture) {
   if (dc == nullptr) fail("cannot draw into the window");
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  for (int y = 0; y < side;) {
-    if (!s.showall && !picture.rowchanged(y)) {
-      ++y;
-      continue;
-    }
-    const int first = y;
-    while (y < side && (s.showall || picture.rowchanged(y))) ++y;
-    const int rows = y - first;
+  picture.forchangedruns(s.showall, [&](int first, int end) {
+    const int rows = end - first;
     s.bitmap.bmiHeader.biHeight = -rows;  // top-down
     SetDIBitsToDevice(dc, 0, first, side, static_cast<DWORD>(rows), 0, 0, 0,
                       static_cast<UINT>(rows), picture.pixels() + static_cast<std::size_t>(first) * side,
                       &s.bitmap, DIB_RGB_COLORS);
-  }
+  });
   ReleaseDC(s.hwnd, dc);
   s.showall = false;
   picture.forgetchanges();

@@ -43,19 +43,6 @@ mkdir -p "$artifacts"
 source "$(dirname "$0")/checks.sh"
 source "$(dirname "$0")/../../tools/xsession.sh"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Runs the command every 0.1 s until it succeeds or the seconds run out.
-waitfor() {
-  local seconds=$1
-  shift
-  local deadline=$(($(now_ms) + seconds * 1000))
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 # Checks that the program, started with the given environment changes, gives
 # up at once with status 1 and the window message.
 expectrefusal() {
@@ -145,7 +132,6 @@ checkplacement() {
 # more particles) and "darkred" (empty for a while) lines with cell counts per
 # band of 64 pixel rows, top band first, 2048 cells each.
 shot() { "$probe" picture "$win" "$artifacts/$part-$1.png" ${corner:-}; }  # corner: "LEFT TOP"
-band() { awk -v k="$1" -v b="$2" '$1 == k { print $(b + 2) }' <<<"$summary"; }
 sumbands() {  # key first last
   local total=0 b
   for b in $(seq "$2" "$3"); do total=$((total + $(band "$1" "$b"))); done
@@ -194,7 +180,6 @@ closeswith() {  # name command...
   fi
 }
 
-visiblecursor() { "$probe" cursor | sed -n 's/.*visible=\([0-9]*\).*/\1/p'; }
 
 # The two marker pixels and the pointer's own, "R G B / R G B / R G B".
 markerpixels() {  # x1 y1 x2 y2 x y
@@ -379,9 +364,7 @@ fi
 # --- under a window manager --------------------------------------------------
 if [ "$part" = wm ]; then
   startxvfb || exit 1
-  starthelper openbox --sm-disable
-  wmready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  waitfor 20 wmready || { fail "openbox starts" "$(head -c 300 "$work/openbox.log")"; finish; }
+  startopenbox
   if ! launch; then
     fail "the window appears under openbox" "$why; program stderr: $(head -c 300 "$work/err")"
     finish

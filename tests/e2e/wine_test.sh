@@ -26,16 +26,6 @@ source "$(dirname "$0")/checks.sh"
 source "$(dirname "$0")/../../tools/xsession.sh"
 export WINEDEBUG=-all
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-waitfor() {  # seconds command...
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 launch() {
   wine "$program" >"$work/out" 2>"$work/err" &
   app_pid=$!
@@ -67,12 +57,10 @@ checkplacement() {
 
 # The picture's summary lines from the probe (see desktop_test.sh).
 shot() { summary=$("$probe" picture "$win" "$artifacts/wine-$part-$1.png"); }
-band() { awk -v k="$1" -v b="$2" '$1 == k { print $(b + 2) }' <<<"$summary"; }
 poolformed() {
   shot pool
   [ "$(band bright 7)" -ge 200 ] && [ "$(band lit 0)" -le 20 ]
 }
-visiblecursor() { "$probe" cursor | sed -n 's/.*visible=\([0-9]*\).*/\1/p'; }
 pixelat() { "$probe" pixel "$win" "$1" "$2"; }
 iswhite() { [ "$(pixelat "$1" "$2")" = "255 255 255" ]; }
 
@@ -141,9 +129,7 @@ if [ "$part" = moving ]; then
 fi
 
 if [ "$part" = wm ]; then
-  starthelper openbox --sm-disable
-  wmready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  waitfor 20 wmready || { fail "openbox starts" "$(head -c 300 "$work/openbox.log")"; finish; }
+  startopenbox
 fi
 if ! launch; then
   fail "the window appears" "status or wait ran out; stderr: $(head -c 300 "$work/err")"
