@@ -20,14 +20,8 @@ source tools/ensure-packages.sh
 ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
   "${web_packages[@]}" "${deb_packages[@]}"
 
+source tools/tree.sh
 jobs=$(nproc)
-
-# Each tree is a CMake preset (CMakePresets.json; `cmake --list-presets`).
-tree() {
-  local preset=$1
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$jobs"
-}
 
 echo "== Clang build of the headless driver"
 tree clang

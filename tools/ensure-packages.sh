@@ -54,6 +54,11 @@ test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb
 # dpkg-shlibdeps, which finds its dependencies.
 deb_packages=(dpkg-dev)
 
+# What ./dist.sh needs besides the build and deb_packages: the MinGW-w64 cross
+# compiler, wine (the build runs its icon tool) and NSIS for the Windows
+# installer; emscripten and node (the favicon's tool) for the page.
+dist_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis emscripten nodejs)
+
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
 

@@ -14,7 +14,7 @@
 set -u
 
 suite=$1
-deb=$(realpath "$2")
+deb=$(realpath -m "$2")
 probe=$3
 cache=$4
 
@@ -30,6 +30,10 @@ for tool in debootstrap unshare chroot; do
 done
 
 source "$(dirname "$0")/checks.sh"
+if [ ! -s "$deb" ]; then
+  fail "$suite: the package" "no $deb (cpack --preset deb makes it)"
+  finish
+fi
 source "$(dirname "$0")/../../tools/xsession.sh"
 
 # The first URI of the Debian archive in apt's own sources: the mirror this
@@ -109,8 +113,12 @@ else
   finish
 fi
 
+# Started as the desktop would: its entry's command, looked up in the PATH
+# that the root gives a user who logs in.
+command=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop)
+userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
 startxvfb || exit 1
-inroot /usr/games/zembrola >"$work/out" 2>"$work/err" </dev/null &
+inroot env PATH="$userpath" sh -c "exec $command" >"$work/out" 2>"$work/err" </dev/null &
 app_pid=$!
 findwindow() {
   kill -0 "$app_pid" 2>/dev/null || return 0
@@ -120,7 +128,7 @@ findwindow() {
 win=
 waitfor 20 findwindow
 if [ -z "$win" ]; then
-  fail "$suite: the window appears" "stderr: $(head -c 300 "$work/err")"
+  fail "$suite: the window appears" "Exec=$command, PATH=$userpath; stderr: $(head -c 300 "$work/err")"
   finish
 fi
 # The pool: after about two seconds the particles lie at the bottom and the
