@@ -29,6 +29,20 @@ for tool in debootstrap unshare chroot; do
   fi
 done
 
+# A package is made for the release it is built on and those after it: built
+# on Debian 13 it wants Debian 13's C++ library, which Debian 12 has not.
+releases=(bookworm trixie forky)
+host=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null)
+if [[ " ${releases[*]} " == *" $host "* ]]; then
+  for older in "${releases[@]}"; do
+    [ "$older" = "$host" ] && break
+    if [ "$older" = "$suite" ]; then
+      echo "SKIPPED: this machine runs $host, and its package is not for the older $suite"
+      exit 77
+    fi
+  done
+fi
+
 source "$(dirname "$0")/checks.sh"
 if [ ! -s "$deb" ]; then
   fail "$suite: the package" "no $deb (cpack --preset deb makes it)"
