@@ -107,9 +107,10 @@ filelist() {
 
 apt=(apt-get -q -y -o Dpkg::Use-Pty=0 -o APT::Sandbox::User=root)
 # The package's dependencies first, so that the purge is compared with a root
-# that holds them already. The root's package lists are those of the day it
-# was made: when the mirror has moved on, they are refreshed once.
-depends=$(dpkg-deb -f "$deb" Depends)
+# that holds them already, and the release's own AppStream validator. The
+# root's package lists are those of the day it was made: when the mirror has
+# moved on, they are refreshed once.
+depends="$(dpkg-deb -f "$deb" Depends), appstream"
 if ! inroot "${apt[@]}" --no-install-recommends satisfy "$depends" >"$work/deps.log" 2>&1; then
   inroot "${apt[@]}" update >>"$work/deps.log" 2>&1
   if ! inroot "${apt[@]}" --no-install-recommends satisfy "$depends" >>"$work/deps.log" 2>&1; then
@@ -131,6 +132,13 @@ fi
 # that the root gives a user who logs in.
 command=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop)
 userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
+metainfo=$(dpkg-deb -c "$deb" | grep -o '/usr/share/metainfo/.*\.xml$')
+if report=$(inroot appstreamcli validate --no-net "$metainfo" 2>&1); then
+  pass "$suite: AppStream data accepted by its appstreamcli validate --no-net"
+else
+  fail "$suite: AppStream data accepted by its appstreamcli validate --no-net" "$report"
+fi
+
 startxvfb || exit 1
 inroot env PATH="$userpath" sh -c "exec $command" >"$work/out" 2>"$work/err" </dev/null &
 app_pid=$!
