@@ -1,7 +1,10 @@
 # The Debian package (cpack -G DEB; the deb presets): the program built with
 # Debian's hardening flags, the man page, the changelog and the copyright file
 # beside the desktop entry, icons and AppStream data that every install has.
-# The program itself goes to /usr/games (CMAKE_INSTALL_BINDIR=games): a toy.
+# Included by the top level before any target is made.
+
+# A toy: the program goes to /usr/games, as Debian's games do.
+set(CMAKE_INSTALL_BINDIR games)
 
 # Debian's build flags, as dpkg-buildflags gives them for this machine's
 # release: the stack protector, _FORTIFY_SOURCE, RELRO. They come before the
@@ -52,7 +55,7 @@ install(FILES ${debian_doc}/changelog.gz ${debian_doc}/copyright
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zembrola)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
