@@ -24,6 +24,7 @@ echo "== Windows installer and zip"
 export WINEPREFIX=$PWD/build/dist-windows/wineprefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true' EXIT
 mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true
 wineserver -p >/dev/null 2>&1 </dev/null
 wineboot -i >/dev/null 2>&1 </dev/null || true
 tree dist-windows

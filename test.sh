@@ -59,8 +59,9 @@ echo "== Debian package"
 tree deb
 cpack --preset deb >/dev/null
 
-# The release tree's determinism test runs the headless drivers of the four
-# trees above beside its own; its soak runs the sanitizer build's soak.
+# The release tree's determinism test runs the headless drivers of the
+# clang, asan, windows and web trees beside its own; its soak runs the
+# sanitizer build's soak.
 echo "== Release tree"
 tree release
 
