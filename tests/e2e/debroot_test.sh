@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a new user gets it: in a clean Debian root of the
 # given release (debootstrap's minbase, from the mirror this machine's apt
-# uses), `apt-get install ./zembrola_*.deb` brings what it needs, the
-# installed program shows the pool on a virtual X server and ends with status
-# 0 on the close request, and `apt-get purge` leaves the root's files as they
-# were before.
+# uses), `apt-get install ./zembrola_*.deb` brings what it needs, that
+# release's appstreamcli accepts the AppStream data, the program started by
+# its desktop entry's command shows the pool on a virtual X server and ends
+# with status 0 on the close request, and `apt-get purge` leaves the root's
+# files as they were before.
 #
 #   debroot_test.sh SUITE DEB X11PROBE CACHE
 #
@@ -128,10 +129,6 @@ else
   finish
 fi
 
-# Started as the desktop would: its entry's command, looked up in the PATH
-# that the root gives a user who logs in.
-command=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop)
-userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
 metainfo=$(dpkg-deb -c "$deb" | grep -o '/usr/share/metainfo/.*\.xml$')
 if report=$(inroot appstreamcli validate --no-net "$metainfo" 2>&1); then
   pass "$suite: AppStream data accepted by its appstreamcli validate --no-net"
@@ -139,6 +136,11 @@ else
   fail "$suite: AppStream data accepted by its appstreamcli validate --no-net" "$report"
 fi
 
+# Started as the desktop would: its entry's command, looked up in the PATH
+# that the root gives a user who logs in.
+desktop=$(dpkg-deb -c "$deb" | grep -o '/usr/share/applications/.*\.desktop$')
+command=$(sed -n 's/^Exec=//p' "$root$desktop")
+userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
 startxvfb || exit 1
 inroot env PATH="$userpath" sh -c "exec $command" >"$work/out" 2>"$work/err" </dev/null &
 app_pid=$!
