@@ -1,31 +1,27 @@
 #!/usr/bin/env bash
 # Builds and runs every test.
 #
-# Five trees: build/clang (the headless driver built with Clang), build/asan
+# Six trees: build/clang (the headless driver built with Clang), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run), build/windows (cross-built for Windows with
 # MinGW-w64; its tests and its installer test run under wine), build/web
-# (WebAssembly: the page and the headless driver for node) and build/release
-# (Release with GCC, the desktop program, its end-to-end tests, those of the
-# Windows program under wine, and the install test). The release tree's
-# determinism test runs the headless drivers of all five and compares their
-# output byte for byte; its soak runs 50,000 frames of random pointer input
-# beside the sanitizer build's 5,000 and compares their states. Then, with
-# Clang, build/fuzz fuzzes the two input readers.
+# (WebAssembly: the page and the headless driver for node), build/deb (the
+# Debian package) and build/release (Release with GCC, the desktop program,
+# its end-to-end tests, those of the Windows program under wine, the install
+# test, lintian on the Debian package and that package installed, run and
+# purged in clean Debian 12 and 13 roots). The release tree's determinism
+# test runs the headless drivers of the first four and its own and compares
+# their output byte for byte; its soak runs 50,000 frames of random pointer
+# input beside the sanitizer build's 5,000 and compares their states. Then,
+# with Clang, build/fuzz fuzzes the two input readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
-  "${web_packages[@]}"
+  "${web_packages[@]}" "${deb_packages[@]}"
 
+source tools/tree.sh
 jobs=$(nproc)
-
-# Each tree is a CMake preset (CMakePresets.json; `cmake --list-presets`).
-tree() {
-  local preset=$1
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$jobs"
-}
 
 echo "== Clang build of the headless driver"
 tree clang
@@ -57,8 +53,15 @@ tree web
 ensure_npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 
-# The release tree's determinism test runs the headless drivers of the four
-# trees above beside its own; its soak runs the sanitizer build's soak.
+# The Debian package, which the release tree's package tests check with
+# lintian and install in clean Debian roots.
+echo "== Debian package"
+tree deb
+cpack --preset deb >/dev/null
+
+# The release tree's determinism test runs the headless drivers of the
+# clang, asan, windows and web trees beside its own; its soak runs the
+# sanitizer build's soak.
 echo "== Release tree"
 tree release
 
@@ -83,7 +86,8 @@ ctest --preset release
 # preset's ZEMBROLA_FUZZ_SECONDS); what they find stays in build/fuzz/tests/fuzz/corpus.
 if command -v clang++ >/dev/null; then
   echo "== Fuzzing the input readers"
-  ensure_packages libclang-rt-14-dev
+  # The sanitizer and fuzzer runtime of the installed Clang's own version.
+  ensure_packages "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
   tree fuzz
   ctest --preset fuzz -j"$jobs"
 fi

@@ -9,10 +9,16 @@ ensure_packages() {
       "your distribution's equivalents): $*" >&2
     return 0
   fi
+  # A package counts as present when an installed one provides it (Debian
+  # 13's libsdl2-compat-dev provides libsdl2-dev).
+  local provided
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
   local missing=()
   local package
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
+      ! grep -qxF "$package" <<<"$provided"; then
       missing+=("$package")
     fi
   done
@@ -38,10 +44,20 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev lib
 
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
-# watch it, an ssh server and client with X11 forwarding (xauth), and the
-# validators of the installed desktop files.
+# watch it, an ssh server and client with X11 forwarding (xauth), the
+# validators of the installed desktop files, lintian for the Debian package
+# and debootstrap for the clean Debian roots it is installed in.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
-  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth)
+  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap)
+
+# What the Debian package needs besides the build: Debian's build flags and
+# dpkg-shlibdeps, which finds its dependencies.
+deb_packages=(dpkg-dev)
+
+# What ./dist.sh needs besides the build and deb_packages: the MinGW-w64 cross
+# compiler, wine (the build runs its icon tool) and NSIS for the Windows
+# installer; emscripten and node (the favicon's tool) for the page.
+dist_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis emscripten nodejs)
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
