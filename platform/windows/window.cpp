@@ -162,6 +162,7 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       BeginPaint(hwnd, &paint);
       EndPaint(hwnd, &paint);
       showall = true;  // the next present sends every row
+      clearmargins = true;
       return 0;
     }
     case WM_ERASEBKGND:
