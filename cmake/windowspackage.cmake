@@ -1,9 +1,18 @@
 # What a Windows user downloads: a zip to unpack anywhere, and an installer
-# with a Start-menu shortcut, an uninstaller and an entry in the list of
-# installed programs. No publisher, address or licence is named: the project
-# has none yet.
-# The program installs itself (app/); the headless driver goes along.
+# with the licence page, a Start-menu shortcut, a desktop shortcut the user
+# may decline, an offer to start the program at the end, an uninstaller and
+# an entry with its size in the list of installed programs. No publisher or
+# address is named: the project has none yet.
+# The program installs itself (app/); the headless driver, the licence and a
+# word on the two programs go along, with Windows's line ends.
 install(TARGETS zembrola-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windowsreadme.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+
+# The values reach the installer's script as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_PACKAGE_NAME "Zembrola")
 set(CPACK_PACKAGE_VENDOR "Zembrola")
@@ -12,16 +21,23 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_FILE_NAME "zembrola-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zembrola")
 set(CPACK_PACKAGE_EXECUTABLES "zembrola;Zembrola")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Zembrola ${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE)
 set(CPACK_GENERATOR "ZIP;NSIS")
 
 # A 64-bit, Unicode installer: 64-bit Windows, and a 64-bit-only wine, start
 # it; it installs under "Program Files", not "Program Files (x86)".
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!define ZEMBROLA_UNINSTALL_KEY \"${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+!include \"${CMAKE_CURRENT_LIST_DIR}/windowsinstaller.nsh\"")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Zembrola")
 set(CPACK_NSIS_DISPLAY_NAME "Zembrola")
 set(CPACK_NSIS_MUI_ICON ${ZEMBROLA_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${ZEMBROLA_ICO})
-set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\zembrola.exe")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\zembrola.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN "zembrola.exe")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro zembrolainstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro zembrolauninstall")
 include(CPack)

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/windows/integerscale.h"
 
 namespace zembrola {
 
 namespace {
 
-constexpr int side = canvas::width;  // the drawing area is square
+constexpr int side = canvas::width;  // the picture is square
 static_assert(canvas::width == canvas::height);
 constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD exstyle = 0;
@@ -36,10 +37,28 @@ std::string systemreason(DWORD error) {
   throw windowerror(what + ": " + systemreason(GetLastError()));
 }
 
+// The window's rectangle around a drawing area at the given DPI.
+RECT framearound(RECT area, UINT dpi) {
+  AdjustWindowRectExForDpi(&area, style, FALSE, exstyle, dpi);
+  return area;
+}
+
+// The scale for a window at the given DPI on the given monitor: the frame
+// around the picture must fit the monitor's work area.
+int scalefor(UINT dpi, HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info) == 0) return 1;
+  const RECT frame = framearound({0, 0, 0, 0}, dpi);
+  const RECT& work = info.rcWork;
+  return integerscale(dpi, side, work.right - work.left - (frame.right - frame.left),
+                      work.bottom - work.top - (frame.bottom - frame.top));
+}
+
 // The drawing area's top left corner on the screen: centred on the monitor
 // under the pointer, the one the user is looking at, measured from that
 // monitor's own origin so that the window never straddles two.
-POINT centredposition() {
+POINT centredposition(int area) {
   POINT pointer{0, 0};
   GetCursorPos(&pointer);
   MONITORINFO monitor{};
@@ -48,8 +67,12 @@ POINT centredposition() {
     return {0, 0};
   }
   const RECT& r = monitor.rcMonitor;
-  return {r.left + (r.right - r.left) / 2 - side / 2, r.top + (r.bottom - r.top) / 2 - side / 2};
+  return {r.left + (r.right - r.left) / 2 - area / 2, r.top + (r.bottom - r.top) / 2 - area / 2};
 }
+
+// Division rounded toward minus infinity: a position left of or above the
+// picture stays outside it once divided.
+int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
 // Window messages are handled in a fiber of their own. While the user drags
@@ -64,17 +87,26 @@ struct window::state {
   void* messagefiber = nullptr;  // the message pump's
   bool pumping = false;           // the message fiber runs
   BITMAPINFO bitmap{};
-  bool showall = true;  // the screen's content is not known
+  // Each canvas pixel is a scale x scale block of device pixels, the
+  // picture's top left corner at origin in the drawing area; what lies
+  // beside it is black.
+  int scale = 1;
+  POINT origin{0, 0};
+  bool showall = true;       // the screen's content is not known
+  bool clearmargins = true;  // nor what lies beside the picture
   bool closerequest = false;
   bool hidecursor = false;
   HCURSOR arrow = nullptr;  // the class's cursor, shown outside the area
   bool held[3] = {};     // left, right, middle as the messages tell
   bool pressed[3] = {};  // went down since the last sample: a short click still counts
-  POINT last{0, 0};      // the last position over the drawing area, in its pixels
+  POINT last{0, 0};      // the last position over the picture, in canvas pixels
   std::int64_t wheeldelta = 0;  // in WHEEL_DELTA units of 1/120 notch
 
   ~state();
   void pumpevents();
+  void resize(UINT dpi, const RECT* suggested);
+  void layout();
+  bool overpicture(POINT client) const;
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   void press(int button, bool down);
   bool anyheld() const { return held[0] || held[1] || held[2]; }
@@ -130,10 +162,27 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       BeginPaint(hwnd, &paint);
       EndPaint(hwnd, &paint);
       showall = true;  // the next present sends every row
+      clearmargins = true;
       return 0;
     }
     case WM_ERASEBKGND:
-      return 1;  // the picture covers all of it; black comes from the first present
+      return 1;  // the next present paints it all, margins included
+    case WM_SIZE:
+      // Minimised, nothing is shown and no frame runs (closerequested), so
+      // the timer that keeps frames coming during Windows's own loops would
+      // only wake the wait.
+      if (wparam == SIZE_MINIMIZED) {
+        KillTimer(hwnd, frametimer);
+      } else {
+        SetTimer(hwnd, frametimer, USER_TIMER_MINIMUM, nullptr);
+        layout();
+      }
+      return 0;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the picture takes the new one,
+      // the window where Windows suggests.
+      resize(HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       press(0, message == WM_LBUTTONDOWN);
@@ -193,14 +242,15 @@ window::window(const char* title) {
   wc.lpszClassName = classname;
   if (RegisterClassExA(&wc) == 0) fail("cannot register the window class");
 
-  // The frame goes around the drawing area, which is centred.
-  const POINT at = centredposition();
-  RECT frame{at.x, at.y, at.x + side, at.y + side};
-  if (AdjustWindowRectEx(&frame, style, FALSE, exstyle) == 0) fail("cannot size the window");
+  // Made hidden at 1x where it will open, so that the window's own DPI is
+  // known; then sized for its scale, centred, and shown.
+  const POINT at = centredposition(side);
+  const RECT frame = framearound({at.x, at.y, at.x + side, at.y + side}, USER_DEFAULT_SCREEN_DPI);
   s.hwnd = CreateWindowExA(exstyle, classname, title, style, frame.left, frame.top,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            s.instance, &s);
   if (s.hwnd == nullptr) fail("cannot create the window");
+  s.resize(GetDpiForWindow(s.hwnd), nullptr);
 
   BITMAPINFOHEADER& h = s.bitmap.bmiHeader;
   h.biSize = sizeof h;
@@ -212,11 +262,53 @@ window::window(const char* title) {
   ShowWindow(s.hwnd, SW_SHOWNORMAL);
   // Black until the first frame is shown.
   if (HDC dc = GetDC(s.hwnd)) {
-    PatBlt(dc, 0, 0, side, side, BLACKNESS);
+    RECT client;
+    GetClientRect(s.hwnd, &client);
+    PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
     ReleaseDC(s.hwnd, dc);
   }
   // Frames keep coming while Windows runs a loop of its own (above).
   SetTimer(s.hwnd, frametimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// The scale for this DPI, and the window sized for it: at the corner that
+// Windows suggests, or else centred under the pointer.
+void window::state::resize(UINT dpi, const RECT* suggested) {
+  const HMONITOR monitor = suggested != nullptr
+                               ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
+                               : MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+  scale = scalefor(dpi, monitor);
+  const int area = side * scale;
+  RECT frame;
+  if (suggested != nullptr) {
+    frame = framearound({0, 0, area, area}, dpi);
+    OffsetRect(&frame, suggested->left - frame.left, suggested->top - frame.top);
+  } else {
+    const POINT at = centredposition(area);
+    frame = framearound({at.x, at.y, at.x + area, at.y + area}, dpi);
+  }
+  SetWindowPos(hwnd, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layout();
+}
+
+// The picture centred in the drawing area, should the area be larger; the
+// whole of it is painted again, margins too.
+void window::state::layout() {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(hwnd, &client);
+  const int area = side * scale;
+  origin = {(client.right - area) / 2, (client.bottom - area) / 2};
+  if (origin.x < 0) origin.x = 0;
+  if (origin.y < 0) origin.y = 0;
+  showall = true;
+  clearmargins = true;
+}
+
+bool window::state::overpicture(POINT client) const {
+  const int area = side * scale;
+  return client.x >= origin.x && client.x < origin.x + area && client.y >= origin.y &&
+         client.y < origin.y + area;
 }
 
 window::~window() = default;
@@ -234,7 +326,7 @@ void window::hidecursor() {
   s.hidecursor = true;
   POINT p;
   if (GetCursorPos(&p) != 0 && WindowFromPoint(p) == s.hwnd && ScreenToClient(s.hwnd, &p) != 0 &&
-      p.x >= 0 && p.x < side && p.y >= 0 && p.y < side) {
+      s.overpicture(p)) {
     SetCursor(nullptr);
   }
 }
@@ -253,13 +345,15 @@ pointersample window::pointer() {
 
   POINT screen{0, 0};
   const bool found = GetCursorPos(&screen) != 0;
-  POINT p = screen;  // in the drawing area's pixels
+  POINT p = screen;  // in the drawing area's device pixels
   const bool known = found && ScreenToClient(st.hwnd, &p) != 0;
-  const bool over = known && p.x >= 0 && p.x < side && p.y >= 0 && p.y < side &&
-                    WindowFromPoint(screen) == st.hwnd;
-  // Outside the window the position counts only while a button is held;
-  // otherwise the last one over the drawing area stays.
-  if (known && (over || st.anyheld())) st.last = p;
+  const bool over = known && st.overpicture(p) && WindowFromPoint(screen) == st.hwnd;
+  // Outside the picture the position counts only while a button is held;
+  // otherwise the last one over it stays. In canvas pixels: the pull lands
+  // under the pointer.
+  if (known && (over || st.anyheld())) {
+    st.last = {floordiv(p.x - st.origin.x, st.scale), floordiv(p.y - st.origin.y, st.scale)};
+  }
   s.x = st.last.x;
   s.y = st.last.y;
   s.button1 = st.held[0] || st.pressed[0] ? 1 : 0;
@@ -280,14 +374,31 @@ void window::present(canvas& picture) {
   state& s = *state_;
   HDC dc = GetDC(s.hwnd);
   if (dc == nullptr) fail("cannot draw into the window");
+  const int k = s.scale;
+  const int area = side * k;
+  if (s.clearmargins) {
+    RECT client{0, 0, 0, 0};
+    GetClientRect(s.hwnd, &client);
+    ExcludeClipRect(dc, s.origin.x, s.origin.y, s.origin.x + area, s.origin.y + area);
+    PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
+    SelectClipRgn(dc, nullptr);
+    s.clearmargins = false;
+  }
+  // Whole blocks of device pixels, each the colour of its one canvas pixel.
+  SetStretchBltMode(dc, COLORONCOLOR);
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
   picture.forchangedruns(s.showall, [&](int first, int end) {
     const int rows = end - first;
+    const std::uint32_t* bits = picture.pixels() + static_cast<std::size_t>(first) * side;
     s.bitmap.bmiHeader.biHeight = -rows;  // top-down
-    SetDIBitsToDevice(dc, 0, first, side, static_cast<DWORD>(rows), 0, 0, 0,
-                      static_cast<UINT>(rows), picture.pixels() + static_cast<std::size_t>(first) * side,
-                      &s.bitmap, DIB_RGB_COLORS);
+    if (k == 1) {
+      SetDIBitsToDevice(dc, s.origin.x, s.origin.y + first, side, static_cast<DWORD>(rows), 0, 0,
+                        0, static_cast<UINT>(rows), bits, &s.bitmap, DIB_RGB_COLORS);
+    } else {
+      StretchDIBits(dc, s.origin.x, s.origin.y + first * k, area, rows * k, 0, 0, side, rows, bits,
+                    &s.bitmap, DIB_RGB_COLORS, SRCCOPY);
+    }
   });
   ReleaseDC(s.hwnd, dc);
   s.showall = false;
@@ -297,6 +408,13 @@ void window::present(canvas& picture) {
 bool window::closerequested() {
   state& s = *state_;
   s.pumpevents();
+  // Minimised, nothing would be seen: no frame runs until the window is
+  // shown again or asked to close, and the wait takes no processor time.
+  // The next frame then finds itself late and the pacing starts over.
+  while (!s.closerequest && IsIconic(s.hwnd) != 0) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    s.pumpevents();
+  }
   const bool requested = s.closerequest;
   s.closerequest = false;
   return requested;

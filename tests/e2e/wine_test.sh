@@ -14,6 +14,16 @@
 #       in wine's own desktop, where wine draws the caption and moves the
 #       window in Windows's own loop: frames go on while the caption is
 #       dragged.
+#   wine_test.sh minimised PROGRAM.exe X11PROBE ARTIFACTS
+#       under openbox: minimised, no presents and next to no processor time;
+#       restored, frames at the full rate again; a close request while
+#       minimised ends the program with status 0.
+#   wine_test.sh scale144|scale192|scale192small PROGRAM.exe X11PROBE ARTIFACTS
+#       at the DPI that wine reports, on a screen of the case's size (the
+#       table below): the drawing area's place and size, every canvas pixel a
+#       uniform block, the pool at the bottom and the marker under the
+#       pointer. Sets the DPI in the wine configuration for the time of the
+#       test: no other wine test may run beside it.
 # WINEPREFIX names the wine configuration to use (the Windows build tree's).
 set -u
 
@@ -25,6 +35,14 @@ mkdir -p "$artifacts"
 source "$(dirname "$0")/checks.sh"
 source "$(dirname "$0")/../../tools/xsession.sh"
 export WINEDEBUG=-all
+
+# The scale cases: the DPI, the screen, and the drawing area's left, top,
+# width and height on it. Below 2x, and where 2x would not fit, it stays 1x.
+declare -A scalecases=(
+  [scale144]="144 1024x768 256 128 512 512"
+  [scale192]="192 1600x1200 288 88 1024 1024"
+  [scale192small]="192 1024x768 256 128 512 512"
+)
 
 launch() {
   wine "$program" >"$work/out" 2>"$work/err" &
@@ -45,18 +63,21 @@ geometry() {
   field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
   echo "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
 }
-checkplacement() {
-  local g
+checkplacement() {  # name [left top width height]
+  local g want=${2:-256 128 512 512}
   g=$(geometry)
-  if [ "$g" = "256 128 512 512" ]; then
-    pass "$1: drawing area 512 x 512 at (256, 128)"
+  read -r x y w h <<<"$want"
+  if [ "$g" = "$want" ]; then
+    pass "$1: drawing area $w x $h at ($x, $y)"
   else
-    fail "$1: drawing area 512 x 512 at (256, 128)" "left top width height = $g"
+    fail "$1: drawing area $w x $h at ($x, $y)" "left top width height = $g"
   fi
 }
 
-# The picture's summary lines from the probe (see desktop_test.sh).
-shot() { summary=$("$probe" picture "$win" "$artifacts/wine-$part-$1.png"); }
+# The picture's summary lines from the probe (see desktop_test.sh), of the
+# bottom left 512 x 512 device pixels: all of the picture at 1x.
+bottom=0
+shot() { summary=$("$probe" picture "$win" "$artifacts/wine-$part-$1.png" 0 "$bottom"); }
 poolformed() {
   shot pool
   [ "$(band bright 7)" -ge 200 ] && [ "$(band lit 0)" -le 20 ]
@@ -86,6 +107,10 @@ closeswith() {  # name command...
 # Wine's desktop process keeps the display of the session that started it:
 # that session must end first.
 wineserver -w
+if [ -n "${scalecases[$part]:-}" ]; then
+  read -r dpi screen left top width height <<<"${scalecases[$part]}"
+  xvfb_screens="-screen 0 ${screen}x24"
+fi
 startxvfb || exit 1
 
 if [ "$part" = moving ]; then
@@ -125,6 +150,100 @@ if [ "$part" = moving ]; then
   else
     fail "frames go on while the caption is dragged" "$distinct different pictures of 4"
   fi
+  finish
+fi
+
+if [ -n "${scalecases[$part]:-}" ]; then
+  scale=$((width / 512))
+  desktopkey='HKCU\Control Panel\Desktop'
+  trap 'wine reg delete "$desktopkey" /v LogPixels /f >/dev/null 2>&1; cleanup' EXIT
+  wine reg add "$desktopkey" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  if ! launch; then
+    fail "the window appears" "status or wait ran out; stderr: $(head -c 300 "$work/err")"
+    finish
+  fi
+  pass "the window appears at $dpi dpi on a $screen screen"
+  checkplacement "$dpi dpi" "$left $top $width $height"
+  bottom=$((height - 512))
+  if waitfor 15 poolformed; then
+    pass "bright pool at the bottom ($(band bright 7) bright cells in the bottom band)"
+  else
+    fail "bright pool at the bottom" "$summary"
+  fi
+  # A sample of one pixel per block, blown up again, is the picture itself
+  # only if every block is of one colour.
+  import -window "$win" "$artifacts/wine-$part-whole.png"
+  convert "$artifacts/wine-$part-whole.png" -sample 512x512! -sample "${width}x${height}!" \
+    "$artifacts/wine-$part-blocks.png"
+  differ=$(compare -metric AE "$artifacts/wine-$part-whole.png" "$artifacts/wine-$part-blocks.png" null: 2>&1)
+  if [ "$differ" = 0 ]; then
+    pass "every $scale x $scale block of the picture is uniform"
+  else
+    fail "every $scale x $scale block of the picture is uniform" "$differ pixels differ"
+  fi
+  # The pointer over canvas pixel (100, 100): the marker's pair beside it.
+  xdotool mousemove --window "$win" $((100 * scale)) $((100 * scale))
+  at() { iswhite $(($1 * scale)) $(($2 * scale)); }
+  marked() { at 98 100 && at 102 100 && ! at 100 98; }
+  if waitfor 3 marked; then
+    pass "the marker under the pointer, at canvas (98, 100) and (102, 100)"
+  else
+    fail "the marker under the pointer" "$(pixelat $((98 * scale)) $((100 * scale))) / $(pixelat $((102 * scale)) $((100 * scale)))"
+  fi
+  closeswith "close request" "$probe" close "$win"
+  finish
+fi
+
+if [ "$part" = minimised ]; then
+  # Every present takes the window's device context once: wine's relay trace
+  # of that one call counts them (in $work/err).
+  debugkey='HKCU\Software\Wine\Debug'
+  trap 'wine reg delete "$debugkey" /v RelayInclude /f >/dev/null 2>&1; cleanup' EXIT
+  startopenbox
+  wine reg add "$debugkey" /v RelayInclude /t REG_SZ /d user32.GetDC /f >/dev/null 2>&1
+  if ! WINEDEBUG=+relay launch; then
+    fail "the window appears" "status or wait ran out"
+    finish
+  fi
+  presents() { grep -c 'Call user32.GetDC' "$work/err"; }
+  ticks=$(getconf CLK_TCK)
+  cputicks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+  program_pid=$(pgrep -n -x 'zembrola.exe')
+  server_pid=$(pgrep -n -x 'wineserver(64)?')
+  rate() {  # presents in two seconds
+    local n0
+    n0=$(presents)
+    sleep 2
+    echo $(($(presents) - n0))
+  }
+  shown=$(rate)
+  if [ "$shown" -ge 100 ]; then pass "shown: $shown presents in 2 s"; else fail "shown: frames at the full rate" "$shown presents in 2 s"; fi
+
+  xdotool windowminimize "$win"
+  iconic() { xprop -id "$win" WM_STATE | grep -q 'window state: Iconic'; }
+  waitfor 5 iconic || fail "the window is minimised" "$(xprop -id "$win" WM_STATE)"
+  sleep 0.5
+  n0=$(presents); p0=$(cputicks "$program_pid"); s0=$(cputicks "$server_pid")
+  sleep 5
+  n1=$(presents); p1=$(cputicks "$program_pid"); s1=$(cputicks "$server_pid")
+  # 0.5% of a core over 5 s: 25 ms, for the program and wine's server.
+  used=$((p1 - p0 + s1 - s0))
+  if [ $((n1 - n0)) -eq 0 ]; then pass "minimised: no presents in 5 s"; else fail "minimised: no presents" "$((n1 - n0)) in 5 s"; fi
+  if [ $((used * 1000)) -le $((25 * ticks)) ]; then
+    pass "minimised: $((used * 1000 / ticks)) ms of processor time in 5 s"
+  else
+    fail "minimised: at most 0.5% of a core" "$((used * 1000 / ticks)) ms in 5 s"
+  fi
+
+  wmctrl -i -a "$win"
+  shownagain() { ! iconic; }
+  waitfor 5 shownagain || fail "the window is restored" "$(xprop -id "$win" WM_STATE)"
+  restored=$(rate)
+  if [ "$restored" -ge 100 ]; then pass "restored: $restored presents in 2 s"; else fail "restored: frames at the full rate" "$restored presents in 2 s"; fi
+
+  xdotool windowminimize "$win"
+  waitfor 5 iconic && sleep 0.5
+  closeswith "a close request while minimised (wmctrl -c)" wmctrl -c Zembrola
   finish
 fi
 
