@@ -7,11 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/presentscale.h"
 #include "render/icon.h"
+#include "platform/linux/desktopscale.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
 #include "platform/linux/ximagesender.h"
@@ -33,6 +34,24 @@ int displayunderpointer() {
   SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
   const int display = SDL_GetPointDisplayIndex(&pointer);
   return display >= 0 ? display : 0;
+}
+
+// The whole number of device pixels a side of each canvas pixel takes on
+// this desktop: its scale, no more than lets the drawing area fit in the
+// display's work area (what panels and docks leave free, as the window
+// manager tells it; the whole display without one). The frame is not known
+// before the window is shown, so only the drawing area is made to fit.
+int scalefor(int display, const displayfacts& facts) {
+  SDL_Rect area{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) return 1;
+  return presentscale(desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str()), area.w, area.h);
+}
+
+// a / k rounded toward minus infinity, k > 0: a position left of or above
+// the picture stays outside it however close it is.
+int floordiv(int a, int k) {
+  const int q = a / k;
+  return (a % k != 0 && a < 0) ? q - 1 : q;
 }
 
 // Motif's window manager hints, the one way every window manager reads to
@@ -86,14 +105,17 @@ struct window::state {
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
   std::unique_ptr<ximagesender> sender;
+  int scale = 1;  // device pixels per canvas pixel, each way
   // The window's size as the X server has it. A window manager may impose
-  // another than 512 x 512 (tiling, full screen, a tool); the picture then
-  // sits in the middle, and positions are measured from its corner.
+  // another than the drawing area's (tiling, full screen, a tool); the
+  // picture then sits in the middle, black around it, and positions are
+  // measured from its corner.
   int width = side;
   int height = side;
   int refusedwidth = side;  // the last imposed size that the program asked to undo
   int refusedheight = side;
-  bool showall = true;  // the screen's content is not known
+  bool showall = true;        // the screen's content is not known
+  bool placechanged = false;  // what lies beside the picture may show an old one
   bool closerequest = false;
   bool hidecursor = false;    // asked for by hidecursor()
   bool cursorhidden = false;  // as set now
@@ -104,19 +126,25 @@ struct window::state {
 
   ~state();
   void pumpevents();
+  void handle(const SDL_Event& event);
   void handle(const XEvent& event);
   void resized(int w, int h);
-  int left() const { return (width - side) / 2; }  // the picture's corner in the window
-  int top() const { return (height - side) / 2; }
+  bool unseen() const;
+  void clearmargins();
+  int area() const { return side * scale; }  // the drawing area's side, device pixels
+  int left() const { return (width - area()) / 2; }  // the picture's corner in the window
+  int top() const { return (height - area()) / 2; }
 };
 
 window::window(const char* title) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
-  // The window belongs on an X11 desktop; without one SDL would quietly fall
-  // back to an offscreen driver and show the picture to no one.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The window belongs on an X11 desktop, XWayland's too: SDL_VIDEODRIVER,
+  // which Wayland sessions often set to wayland, does not choose otherwise,
+  // and without X11 SDL would not quietly fall back to an offscreen driver
+  // that shows the picture to no one.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // The picture goes to the window as X images of its own (ximagesender.h):
   // no GL context, nothing of the display's GL, which may be indirect or missing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -132,21 +160,19 @@ window::window(const char* title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw windowerror(std::string("the window needs SDL's x11 video driver, not ") +
-                      (driver ? driver : "none") + " (SDL_VIDEODRIVER)");
-  }
   watchxerrors();
 
   // From here on the state's destructor closes the video subsystem again.
   state_ = std::make_unique<state>();
   state& s = *state_;
   const int display = displayunderpointer();
-  // Not resizable, so the window system offers no sizing border.
+  s.scale = scalefor(display, facts);
+  s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
+  // Not resizable, so the window system offers no sizing border: the size
+  // hints hold it at the drawing area's size.
   s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), side, side, SDL_WINDOW_HIDDEN);
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), s.area(), s.area(),
+                              SDL_WINDOW_HIDDEN);
   if (s.window == nullptr) fail("");
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -158,7 +184,7 @@ window::window(const char* title) {
   watchwindow(s.xwindow);
   describewindow(s.display, s.xwindow);
   seticon(s.window);
-  s.sender = std::make_unique<ximagesender>(s.display, s.xwindow);
+  s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);
   // The window's configure events tell its real size, which SDL may not
   // (it takes a size it asked for as granted).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -180,13 +206,39 @@ void window::state::resized(int w, int h) {
   width = w;
   height = h;
   showall = true;
-  // Asked back to 512 x 512 once for each size imposed: a tiling or full
-  // screen window manager keeps its own, and is not asked again and again.
-  if ((w != side || h != side) && (w != refusedwidth || h != refusedheight)) {
+  // The X server keeps what the window showed where it still lies, the
+  // picture drawn at its old place among it.
+  placechanged = true;
+  // Asked back to the drawing area's size once for each size imposed: a
+  // tiling or full screen window manager keeps its own, and is not asked
+  // again and again.
+  if ((w != area() || h != area()) && (w != refusedwidth || h != refusedheight)) {
     refusedwidth = w;
     refusedheight = h;
-    SDL_SetWindowSize(window, side, side);
+    SDL_SetWindowSize(window, area(), area());
   }
+}
+
+// The bands above, below, left and right of the picture, to the window's
+// background, which is black.
+void window::state::clearmargins() {
+  const int l = left();
+  const int t = top();
+  const int r = l + area();
+  const int b = t + area();
+  const auto clear = [&](int x, int y, int w, int h) {
+    // A width or height of 0 would mean "to the window's edge".
+    if (w > 0 && h > 0) XClearArea(display, xwindow, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+  };
+  clear(0, 0, width, t);
+  clear(0, b, width, height - b);
+  clear(0, t, l, area());
+  clear(r, t, width - r, area());
+}
+
+// Minimised, or not on the screen at all: nobody sees what would be drawn.
+bool window::state::unseen() const {
+  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 void window::state::handle(const XEvent& event) {
@@ -195,36 +247,38 @@ void window::state::handle(const XEvent& event) {
   }
 }
 
+void window::state::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closerequest = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
+      // The window system may have lost what was drawn.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
+      break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        handle(event.syswm.msg->msg.x11.event);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      pressed |= SDL_BUTTON(event.button.button);
+      break;
+    case SDL_MOUSEWHEEL: {
+      std::int32_t notches = event.wheel.y;  // positive away from the user
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      wheel += static_cast<std::uint32_t>(notches);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void window::state::pumpevents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT:
-        closerequest = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
-        // The window system may have lost what was drawn.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
-        break;
-      case SDL_SYSWMEVENT:
-        if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-          handle(event.syswm.msg->msg.x11.event);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        pressed |= SDL_BUTTON(event.button.button);
-        break;
-      case SDL_MOUSEWHEEL: {
-        std::int32_t notches = event.wheel.y;  // positive away from the user
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        wheel += static_cast<std::uint32_t>(notches);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&event) != 0) handle(event);
 }
 
 pointersample window::pointer() {
@@ -260,8 +314,8 @@ pointersample window::pointer() {
       st.y = wy;
     }
   }
-  s.x = st.x - st.left();
-  s.y = st.y - st.top();
+  s.x = floordiv(st.x - st.left(), st.scale);
+  s.y = floordiv(st.y - st.top(), st.scale);
 
   // During a button's implicit grab X shows the window's own cursor wherever
   // the pointer is, so a blank cursor would blank the whole desktop: the
@@ -278,6 +332,10 @@ pointersample window::pointer() {
 
 void window::present(canvas& picture) {
   state& s = *state_;
+  if (s.placechanged) {
+    s.clearmargins();
+    s.placechanged = false;
+  }
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
   picture.forchangedruns(s.showall, [&](int first, int end) {
@@ -292,6 +350,11 @@ void window::present(canvas& picture) {
 bool window::closerequested() {
   state& s = *state_;
   s.pumpevents();
+  // While nobody sees the window no frame runs: this waits, with no timeout
+  // and no work, for the window to be shown again or asked to close. The
+  // next frame is then late, and the pacing starts again from it.
+  SDL_Event event;
+  while (s.unseen() && !s.closerequest && SDL_WaitEvent(&event) != 0) s.handle(event);
   const bool requested = s.closerequest;
   s.closerequest = false;
   return requested;
