@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -89,6 +90,48 @@ void describewindow(Display* display, Window xwindow) {
   XSetWindowBackground(display, xwindow, 0);
 }
 
+// Size hints that hold the window at side x side, or, when it is full
+// screen, leave its size to the window manager: one that honours the hints
+// there too would keep the window at its corner of the screen, the rest
+// black, where the picture belongs in the middle.
+void pinsize(Display* display, Window xwindow, int side, bool pinned) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  XGetWMNormalHints(display, xwindow, hints, &supplied);
+  if (pinned) {
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = side;
+    hints->min_height = hints->max_height = side;
+  } else {
+    hints->flags &= ~(PMinSize | PMaxSize);
+  }
+  XSetWMNormalHints(display, xwindow, hints);
+  XFree(hints);
+}
+
+// Whether the window manager shows the window full screen now.
+bool isfullscreen(Display* display, Window xwindow) {
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) != Success) {
+    return false;
+  }
+  bool found = false;
+  if (data != nullptr && type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
+    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == fullscreen;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
 void seticon(SDL_Window* w) {
   std::vector<std::uint32_t> pixels = drawicon(iconsize);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconsize, iconsize, 32,
@@ -114,6 +157,8 @@ struct window::state {
   int height = side;
   int refusedwidth = side;  // the last imposed size that the program asked to undo
   int refusedheight = side;
+  Atom netwmstate = None;
+  bool fullscreen = false;    // as the window manager has it
   bool showall = true;        // the screen's content is not known
   bool placechanged = false;  // what lies beside the picture may show an old one
   bool closerequest = false;
@@ -183,6 +228,7 @@ window::window(const char* title) {
   s.xwindow = info.info.x11.window;
   watchwindow(s.xwindow);
   describewindow(s.display, s.xwindow);
+  s.netwmstate = XInternAtom(s.display, "_NET_WM_STATE", False);
   seticon(s.window);
   s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);
   // The window's configure events tell its real size, which SDL may not
@@ -211,8 +257,8 @@ void window::state::resized(int w, int h) {
   placechanged = true;
   // Asked back to the drawing area's size once for each size imposed: a
   // tiling or full screen window manager keeps its own, and is not asked
-  // again and again.
-  if ((w != area() || h != area()) && (w != refusedwidth || h != refusedheight)) {
+  // again and again. Full screen was asked for by the user.
+  if (!fullscreen && (w != area() || h != area()) && (w != refusedwidth || h != refusedheight)) {
     refusedwidth = w;
     refusedheight = h;
     SDL_SetWindowSize(window, area(), area());
@@ -244,6 +290,13 @@ bool window::state::unseen() const {
 void window::state::handle(const XEvent& event) {
   if (event.type == ConfigureNotify && event.xconfigure.window == xwindow) {
     resized(event.xconfigure.width, event.xconfigure.height);
+  }
+  if (event.type == PropertyNotify && event.xproperty.window == xwindow && event.xproperty.atom == netwmstate) {
+    const bool now = isfullscreen(display, xwindow);
+    if (now != fullscreen) {
+      fullscreen = now;
+      pinsize(display, xwindow, area(), !fullscreen);
+    }
   }
 }
 
