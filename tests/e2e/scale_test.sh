@@ -73,21 +73,27 @@ gathersat() {
 
 # --- the scale ----------------------------------------------------------------
 if [ "$part" = scale ]; then
-  # name | environment | resources (; between lines) | screen | k
+  # name | environment | resources (; between lines) | screen | Xvfb's options | k
   cases=(
-    "Xft.dpi 96|-|Xft.dpi:	96|2048x1536|1"
-    "Xft.dpi 144 (1.5x stays 1x)|-|Xft.dpi:	144|2048x1536|1"
-    "Xft.dpi 192|-|Xcursor.size:	24;Xft.dpi:	192|2048x1536|2"
-    "GDK_SCALE=2, no resources|GDK_SCALE=2|-|2048x1536|2"
-    "GDK_SCALE=1 over Xft.dpi 192|GDK_SCALE=1|Xft.dpi:	192|2048x1536|1"
-    "a malformed GDK_SCALE leaves Xft.dpi 192|GDK_SCALE=2x|Xft.dpi:	192|2048x1536|2"
-    "a huge GDK_SCALE, capped by the screen|GDK_SCALE=99999999999999999999999|-|2048x1536|3"
-    "Xft.dpi 192 on a 1024 x 768 screen|-|Xft.dpi:	192|1024x768|1"
+    "Xft.dpi 96|-|Xft.dpi:	96|2048x1536x24|-|1"
+    "Xft.dpi 144 (1.5x stays 1x)|-|Xft.dpi:	144|2048x1536x24|-|1"
+    "Xft.dpi 192|-|Xcursor.size:	24;Xft.dpi:	192|2048x1536x24|-|2"
+    "GDK_SCALE=2, no resources|GDK_SCALE=2|-|2048x1536x24|-|2"
+    "GDK_SCALE=1 over Xft.dpi 192|GDK_SCALE=1|Xft.dpi:	192|2048x1536x24|-|1"
+    "a malformed GDK_SCALE leaves Xft.dpi 192|GDK_SCALE=2x|Xft.dpi:	192|2048x1536x24|-|2"
+    "a huge GDK_SCALE, capped by the screen|GDK_SCALE=99999999999999999999999|-|2048x1536x24|-|3"
+    "Xft.dpi 192 on a 1024 x 768 screen|-|Xft.dpi:	192|1024x768x24|-|1"
+    # Where the rows are converted rather than copied, and sent without
+    # shared memory, as over ssh -X.
+    "Xft.dpi 192 at depth 16|-|Xft.dpi:	192|2048x1536x16|-|2"
+    "Xft.dpi 192 without shared memory|-|Xft.dpi:	192|2048x1536x24|-extension MIT-SHM|2"
   )
   for row in "${cases[@]}"; do
-    IFS='|' read -r name environment resources screen k <<<"$row"
-    xvfb_screens="-screen 0 ${screen}x24"
-    startxvfb || exit 1
+    IFS='|' read -r name environment resources screen options k <<<"$row"
+    xvfb_screens="-screen 0 $screen"
+    [ "$options" = - ] && options=
+    # shellcheck disable=SC2086  # one word per option
+    startxvfb $options || exit 1
     [ "$resources" = - ] || { IFS=';' read -r -a lines <<<"$resources"; setresources "${lines[@]}"; }
     [ "$environment" = - ] && environment=
     # shellcheck disable=SC2086  # one word per variable
@@ -98,8 +104,7 @@ if [ "$part" = scale ]; then
     fi
     shown_ms=$(now_ms)
     side=$((512 * k))
-    screenwidth=${screen%x*}
-    screenheight=${screen#*x}
+    IFS=x read -r screenwidth screenheight _ <<<"$screen"
     want="$side $side at $((screenwidth / 2 - side / 2)) $((screenheight / 2 - side / 2))"
     got="$(windowsize) at $(windowplace)"
     hints=$(xprop -id "$win" WM_NORMAL_HINTS)
@@ -111,7 +116,7 @@ if [ "$part" = scale ]; then
     fi
     if [ "$k" -gt 1 ]; then
       corner="0 0 $k"
-      if waitforpool "k$k-$environment"; then
+      if waitforpool "$(tr -c 'a-zA-Z0-9.\n' - <<<"$name")"; then
         mixed=$(awk '$1 == "mixedblocks" { print $2 }' <<<"$summary")
         if [ "${mixed:-1}" -eq 0 ]; then
           pass "$name: every $k x $k block one colour, the pool at the bottom ($pool bright cells)"
