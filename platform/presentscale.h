@@ -21,4 +21,12 @@ constexpr int presentscale(int dpi, int areawidth, int areaheight) {
   return std::max(1, std::min(wanted, fits));
 }
 
+// A position in device pixels from the picture's corner, as a canvas pixel
+// at scale k (k >= 1): rounded toward minus infinity, so a device pixel left
+// of or above the picture is never taken for one inside it.
+constexpr int tocanvas(int device, int k) {
+  const int q = device / k;
+  return (device % k != 0 && device < 0) ? q - 1 : q;
+}
+
 }  // namespace zembrola

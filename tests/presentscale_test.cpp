@@ -41,5 +41,23 @@ TEST(PresentScale, DesktopScaleRoundedDownAndCappedByTheArea) {
   }
 }
 
+TEST(PresentScale, DevicePixelsToCanvasPixelsRoundDown) {
+  struct positioncase {
+    int device;
+    int k;
+    int canvas;
+  };
+  const positioncase cases[] = {
+      {0, 1, 0},     {511, 1, 511},  {-1, 1, -1},   {0, 2, 0},     {1, 2, 0},
+      {2, 2, 1},     {1023, 2, 511}, {1024, 2, 512}, {-1, 2, -1},   {-2, 2, -1},
+      {-3, 2, -2},   {401, 2, 200},  {-1, 3, -1},   {-3, 3, -1},   {-4, 3, -2},
+      {INT_MIN, 2, INT_MIN / 2},     {INT_MIN + 1, 2, INT_MIN / 2}, {INT_MAX, 3, INT_MAX / 3},
+  };
+  for (const positioncase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.device << " at scale " << c.k);
+    EXPECT_EQ(tocanvas(c.device, c.k), c.canvas);
+  }
+}
+
 }  // namespace
 }  // namespace zembrola

@@ -48,13 +48,6 @@ int scalefor(int display, const displayfacts& facts) {
   return presentscale(desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str()), area.w, area.h);
 }
 
-// a / k rounded toward minus infinity, k > 0: a position left of or above
-// the picture stays outside it however close it is.
-int floordiv(int a, int k) {
-  const int q = a / k;
-  return (a % k != 0 && a < 0) ? q - 1 : q;
-}
-
 // Motif's window manager hints, the one way every window manager reads to
 // leave out a decoration or a function: the caption, the system menu, the
 // minimise and close buttons and moving; no maximise, no sizing border.
@@ -367,8 +360,8 @@ pointersample window::pointer() {
       st.y = wy;
     }
   }
-  s.x = floordiv(st.x - st.left(), st.scale);
-  s.y = floordiv(st.y - st.top(), st.scale);
+  s.x = tocanvas(st.x - st.left(), st.scale);
+  s.y = tocanvas(st.y - st.top(), st.scale);
 
   // During a button's implicit grab X shows the window's own cursor wherever
   // the pointer is, so a blank cursor would blank the whole desktop: the

@@ -28,6 +28,16 @@ std::array<unsigned long, 256> levelsfor(unsigned long mask) {
   return levels;
 }
 
+// One row of the image from a row of the canvas: each pixel's value as a
+// `word`, `scale` times over.
+template <class word, class F>
+void widenrow(char* row, const std::uint32_t* from, int scale, F valueof) {
+  for (int x = 0; x < side; ++x) {
+    const auto value = static_cast<word>(valueof(from[x]));
+    for (int copy = 0; copy < scale; ++copy, row += sizeof(word)) std::memcpy(row, &value, sizeof(word));
+  }
+}
+
 }  // namespace
 
 ximagesender::ximagesender(Display* display, Window window, int scale)
@@ -104,41 +114,28 @@ ximagesender::~ximagesender() {
 }
 
 void ximagesender::convertrows(const canvas& picture, int first, int end) {
-  const auto& [red, green, blue] = levels_;
+  const auto converted = [this](std::uint32_t p) {
+    return levels_[0][(p >> 16) & 0xff] | levels_[1][(p >> 8) & 0xff] | levels_[2][p & 0xff];
+  };
   const auto stride = static_cast<std::size_t>(image_->bytes_per_line);
-  const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
   for (int y = first; y < end; ++y) {
+    const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(y) * side;
     const int devicey = y * scale_;
     char* row = image_->data + static_cast<std::size_t>(devicey) * stride;
     if (plaincopy_ && scale_ == 1) {
       std::memcpy(row, from, side * sizeof(std::uint32_t));
-      from += side;
-      continue;
-    }
-    // One device row, each pixel scale_ times; the block's other rows are
-    // copies of it.
-    for (int x = 0; x < side; ++x, ++from) {
-      const std::uint32_t p = *from;
-      const unsigned long v =
-          plaincopy_ ? p : red[(p >> 16) & 0xff] | green[(p >> 8) & 0xff] | blue[p & 0xff];
-      for (int devicex = x * scale_; devicex < (x + 1) * scale_; ++devicex) {
-        switch (image_->bits_per_pixel) {
-          case 32: {
-            const auto word = static_cast<std::uint32_t>(v);
-            std::memcpy(row + devicex * 4, &word, 4);
-            break;
-          }
-          case 16: {
-            const auto word = static_cast<std::uint16_t>(v);
-            std::memcpy(row + devicex * 2, &word, 2);
-            break;
-          }
-          default:
-            XPutPixel(image_, devicex, devicey, v);
-            break;
-        }
+    } else if (plaincopy_) {
+      widenrow<std::uint32_t>(row, from, scale_, [](std::uint32_t p) { return p; });
+    } else if (image_->bits_per_pixel == 32) {
+      widenrow<std::uint32_t>(row, from, scale_, converted);
+    } else if (image_->bits_per_pixel == 16) {
+      widenrow<std::uint16_t>(row, from, scale_, converted);
+    } else {
+      for (int devicex = 0; devicex < side_; ++devicex) {
+        XPutPixel(image_, devicex, devicey, converted(from[devicex / scale_]));
       }
     }
+    // The block's other rows are copies of its first.
     for (int copy = 1; copy < scale_; ++copy) std::memcpy(row + static_cast<std::size_t>(copy) * stride, row, stride);
   }
 }
