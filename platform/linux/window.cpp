@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -164,6 +167,7 @@ struct window::state {
 
   ~state();
   void pumpevents();
+  void waitforevents();
   void handle(const SDL_Event& event);
   void handle(const XEvent& event);
   void resized(int w, int h);
@@ -322,6 +326,17 @@ void window::state::handle(const SDL_Event& event) {
   }
 }
 
+// Blocks until the X server has sent something. Not SDL_WaitEvent: it wakes
+// itself through a second connection of its own, whose message can reach
+// the window after it is destroyed at the end, and the error that brings
+// ends the program with status 1.
+void window::state::waitforevents() {
+  if (XPending(display) != 0) return;  // read already, not yet handled
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 void window::state::pumpevents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
@@ -399,8 +414,10 @@ bool window::closerequested() {
   // While nobody sees the window no frame runs: this waits, with no timeout
   // and no work, for the window to be shown again or asked to close. The
   // next frame is then late, and the pacing starts again from it.
-  SDL_Event event;
-  while (s.unseen() && !s.closerequest && SDL_WaitEvent(&event) != 0) s.handle(event);
+  while (s.unseen() && !s.closerequest) {
+    s.waitforevents();
+    s.pumpevents();
+  }
   const bool requested = s.closerequest;
   s.closerequest = false;
   return requested;

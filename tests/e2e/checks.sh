@@ -140,7 +140,7 @@ closeswith() {  # name command...
   if [ -z "$app_pid" ] && [ "$status" -eq 0 ] && [ "$took" -le 1000 ]; then
     pass "$name ends the program with status 0 (${took} ms)"
   else
-    fail "$name" "after ${took} ms: running=$([ -n "$app_pid" ] && echo yes || echo no) status=$status"
+    fail "$name" "after ${took} ms: running=$([ -n "$app_pid" ] && echo yes || echo no) status=$status; stderr: $(head -c 300 "$work/err")"
   fi
 }
 

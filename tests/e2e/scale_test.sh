@@ -15,8 +15,9 @@
 #       SDL_VIDEODRIVER naming Wayland, as Wayland sessions set it: the window
 #       opens all the same.
 #   scale_test.sh minimised  PROGRAM X11PROBE ARTIFACTS FRAMECOUNTER
-#       minimised under openbox: no frames and no CPU; shown again, 60 frames
-#       a second; a close request while minimised ends it with status 0.
+#       minimised under openbox, or unmapped by another program with no
+#       window manager: no frames and no CPU; shown again, 60 frames a
+#       second; a close request while hidden ends it with status 0.
 #       FRAMECOUNTER is the benchmark's libpresentlog.so, preloaded to count
 #       the frames shown.
 #   scale_test.sh fullscreen PROGRAM X11PROBE ARTIFACTS
@@ -73,7 +74,9 @@ gathersat() {
 
 # --- the scale ----------------------------------------------------------------
 if [ "$part" = scale ]; then
-  # name | environment | resources (; between lines) | screen | Xvfb's options | k
+  # name | environment (_NET_WORKAREA=... sets the work area that window
+  # managers publish instead) | resources (; between lines) | screen |
+  # Xvfb's options | k
   cases=(
     "Xft.dpi 96|-|Xft.dpi:	96|2048x1536x24|-|1"
     "Xft.dpi 144 (1.5x stays 1x)|-|Xft.dpi:	144|2048x1536x24|-|1"
@@ -83,6 +86,8 @@ if [ "$part" = scale ]; then
     "a malformed GDK_SCALE leaves Xft.dpi 192|GDK_SCALE=2x|Xft.dpi:	192|2048x1536x24|-|2"
     "a huge GDK_SCALE, capped by the screen|GDK_SCALE=99999999999999999999999|-|2048x1536x24|-|3"
     "Xft.dpi 192 on a 1024 x 768 screen|-|Xft.dpi:	192|1024x768x24|-|1"
+    "Xft.dpi 288, a panel taking 40 rows|_NET_WORKAREA=0,40,2048,1496|Xft.dpi:	288|2048x1536x24|-|2"
+    "Xft.dpi 288, the whole screen free|_NET_WORKAREA=0,0,2048,1536|Xft.dpi:	288|2048x1536x24|-|3"
     # Where the rows are converted rather than copied, and sent without
     # shared memory, as over ssh -X.
     "Xft.dpi 192 at depth 16|-|Xft.dpi:	192|2048x1536x16|-|2"
@@ -96,6 +101,10 @@ if [ "$part" = scale ]; then
     startxvfb $options || exit 1
     [ "$resources" = - ] || { IFS=';' read -r -a lines <<<"$resources"; setresources "${lines[@]}"; }
     [ "$environment" = - ] && environment=
+    if [[ "$environment" == _NET_WORKAREA=* ]]; then
+      xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "${environment#*=}"
+      environment=
+    fi
     # shellcheck disable=SC2086  # one word per variable
     if ! launch $environment; then
       fail "$name: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
@@ -215,62 +224,78 @@ if [ "$part" = driver ]; then
   finish
 fi
 
-# --- minimised ----------------------------------------------------------------
+# --- minimised, or hidden otherwise ------------------------------------------
 if [ "$part" = minimised ]; then
   if [ ! -f "$framecounter" ]; then
     fail "the frame counter is built" "no ${framecounter:-libpresentlog.so} (the benchmarks are off)"
     finish
   fi
-  startxvfb || exit 1
-  startopenbox
-  if ! launch PRESENTLOG_FILE="$work/presents" LD_PRELOAD="$framecounter"; then
-    fail "the window appears under openbox" "$why; stderr: $(head -c 300 "$work/err")"
-    finish
-  fi
-  shown_ms=$(now_ms)
-  waitforpool before
   frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
   ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }
   unmapped() { xwininfo -id "$win" | grep -q 'Map State: IsUnMapped'; }
   viewable() { xwininfo -id "$win" | grep -q 'Map State: IsViewable'; }
   clk=$(getconf CLK_TCK)
+  # how it is hidden | window manager | how it is hidden (xdotool) | shown again
+  ways=(
+    "minimised|openbox|windowminimize|windowactivate"
+    "unmapped by another program|none|windowunmap|windowmap"
+  )
+  for way in "${ways[@]}"; do
+    IFS='|' read -r hidden manager hide show <<<"$way"
+    startxvfb || exit 1
+    [ "$manager" = none ] || startopenbox
+    if ! launch PRESENTLOG_FILE="$work/presents" LD_PRELOAD="$framecounter"; then
+      fail "$hidden: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopprocess "$xvfb_pid"
+      continue
+    fi
+    shown_ms=$(now_ms)
+    waitforpool "before-$hide"
 
-  xdotool windowminimize "$win"
-  if ! waitfor 5 unmapped; then
-    fail "xdotool windowminimize: openbox hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
-    finish
-  fi
-  sleep 0.5
-  f0=$(frames) t0=$(ticks) c0=$(now_ms)
-  sleep 5
-  f1=$(frames) t1=$(ticks) c1=$(now_ms)
-  share=$(awk -v t=$((t1 - t0)) -v clk="$clk" -v ms=$((c1 - c0)) 'BEGIN { printf "%.2f", 100 * t / clk / (ms / 1000) }')
-  if [ $((f1 - f0)) -eq 0 ] && awk -v s="$share" 'BEGIN { exit !(s <= 0.5) }'; then
-    pass "minimised for 5 s: no frames shown, $share% of a core"
-  else
-    fail "minimised for 5 s: no frames, at most 0.5% of a core" "$((f1 - f0)) frames, $share% of a core"
-  fi
+    xdotool "$hide" "$win"
+    if ! waitfor 5 unmapped; then
+      fail "$hidden: xdotool $hide hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
+    else
+      sleep 0.5
+      f0=$(frames) t0=$(ticks) c0=$(now_ms)
+      sleep 5
+      f1=$(frames) t1=$(ticks) c1=$(now_ms)
+      share=$(awk -v t=$((t1 - t0)) -v clk="$clk" -v ms=$((c1 - c0)) 'BEGIN { printf "%.2f", 100 * t / clk / (ms / 1000) }')
+      if [ $((f1 - f0)) -eq 0 ] && awk -v s="$share" 'BEGIN { exit !(s <= 0.5) }'; then
+        pass "$hidden for 5 s: no frames shown, $share% of a core"
+      else
+        fail "$hidden for 5 s: no frames, at most 0.5% of a core" "$((f1 - f0)) frames, $share% of a core"
+      fi
 
-  xdotool windowactivate "$win" 2>/dev/null
-  if ! waitfor 5 viewable; then
-    fail "shown again" "$(xwininfo -id "$win" | grep 'Map State')"
-    finish
-  fi
-  sleep 0.5
-  f0=$(frames) c0=$(now_ms)
-  sleep 3
-  f1=$(frames) c1=$(now_ms)
-  rate=$(awk -v f=$((f1 - f0)) -v ms=$((c1 - c0)) 'BEGIN { printf "%.1f", f / (ms / 1000) }')
-  if awk -v r="$rate" 'BEGIN { exit !(r >= 50 && r <= 62) }' && waitfor 5 poolformed after; then
-    pass "shown again: $rate frames a second, the pool in its place"
-  else
-    fail "shown again: 60 frames a second, the pool in its place" "$rate frames a second; $(poolfailure)"
-  fi
+      xdotool "$show" "$win" 2>/dev/null
+      if waitfor 5 viewable; then
+        # Frames run again at the pace of a fresh start, the picture whole.
+        sleep 0.5
+        f0=$(frames) c0=$(now_ms)
+        sleep 3
+        f1=$(frames) c1=$(now_ms)
+        rate=$(awk -v f=$((f1 - f0)) -v ms=$((c1 - c0)) 'BEGIN { printf "%.1f", f / (ms / 1000) }')
+        if awk -v r="$rate" 'BEGIN { exit !(r >= 50 && r <= 62) }' && waitfor 5 poolformed "after-$show"; then
+          pass "$hidden, then shown again (xdotool $show): $rate frames a second, the pool in its place"
+        else
+          fail "$hidden, then shown again: 60 frames a second, the pool in its place" \
+            "$rate frames a second; $(poolfailure)"
+        fi
+      else
+        fail "$hidden, then shown again (xdotool $show)" "$(xwininfo -id "$win" | grep 'Map State')"
+      fi
 
-  xdotool windowminimize "$win"
-  waitfor 5 unmapped
-  sleep 0.5
-  closeswith "a close request while minimised" "$probe" close "$win"
+      xdotool "$hide" "$win"
+      waitfor 5 unmapped
+      sleep 0.5
+      closeswith "$hidden: a close request" "$probe" close "$win"
+    fi
+    stopprocess "$app_pid"
+    app_pid=
+    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
+    helper_pids=()
+    stopprocess "$xvfb_pid"
+  done
   finish
 fi
 
