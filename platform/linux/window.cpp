@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/presentscale.h"
@@ -40,15 +41,73 @@ int displayunderpointer() {
   return display >= 0 ? display : 0;
 }
 
-// The whole number of device pixels a side of each canvas pixel takes on
-// this desktop: its scale, no more than lets the drawing area fit in the
-// display's work area (what panels and docks leave free, as the window
-// manager tells it; the whole display without one). The frame is not known
-// before the window is shown, so only the drawing area is made to fit.
-int scalefor(int display, const displayfacts& facts) {
+// What the display leaves the window: its work area (what panels and docks
+// leave free, as the window manager tells it; the whole display without one).
+SDL_Rect workarea(int display) {
   SDL_Rect area{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(display, &area) != 0) return 1;
-  return presentscale(desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str()), area.w, area.h);
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) return {0, 0, 0, 0};
+  return area;
+}
+
+// A property of 32-bit items (which Xlib hands over as longs); empty when
+// the window has none of that type.
+std::vector<long> property(Display* display, Window xwindow, Atom name, Atom type, long most) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(display, xwindow, name, 0, most, False, type, &actual, &format, &count, &after,
+                         &data) != Success) {
+    return items;
+  }
+  if (data != nullptr && actual == type && format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
+bool holds(const std::vector<long>& items, Atom atom) {
+  for (const long item : items) {
+    if (static_cast<Atom>(item) == atom) return true;
+  }
+  return false;
+}
+
+// How much wider and taller the window manager's frame makes the window, as
+// it says when asked before the window is shown; nothing where no window
+// manager offers to say.
+struct framesize {
+  int width = 0;
+  int height = 0;
+};
+framesize askframe(Display* display, Window xwindow) {
+  const Window root = DefaultRootWindow(display);
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (!holds(property(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096), request)) {
+    return {};
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // Answered within a few round trips; one that offers and does not answer
+  // costs a fifth of a second, once.
+  for (int tries = 0; tries < 20; ++tries) {
+    XSync(display, False);
+    const std::vector<long> sides = property(display, xwindow, extents, XA_CARDINAL, 4);
+    if (sides.size() == 4) {
+      return {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
+    }
+    SDL_Delay(10);
+  }
+  return {};
 }
 
 // Motif's window manager hints, the one way every window manager reads to
@@ -109,23 +168,8 @@ void pinsize(Display* display, Window xwindow, int side, bool pinned) {
 // Whether the window manager shows the window full screen now.
 bool isfullscreen(Display* display, Window xwindow) {
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                         &data) != Success) {
-    return false;
-  }
-  bool found = false;
-  if (data != nullptr && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
-    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == fullscreen;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  return holds(property(display, xwindow, state, XA_ATOM, 64),
+               XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
 void seticon(SDL_Window* w) {
@@ -208,23 +252,41 @@ window::window(const char* title) {
   state_ = std::make_unique<state>();
   state& s = *state_;
   const int display = displayunderpointer();
-  s.scale = scalefor(display, facts);
-  s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
+  // As many device pixels a canvas pixel as the desktop's scale asks for,
+  // and as let the drawing area fit in the work area; once the frame is
+  // known, the window with its frame.
+  const int dpi = desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str());
+  const SDL_Rect room = workarea(display);
+  s.scale = presentscale(dpi, room.w, room.h);
   // Not resizable, so the window system offers no sizing border: the size
   // hints hold it at the drawing area's size.
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), s.area(), s.area(),
-                              SDL_WINDOW_HIDDEN);
-  if (s.window == nullptr) fail("");
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    fail("the window is not an X11 window: ");
+  const auto makewindow = [&] {
+    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), s.area(), s.area(),
+                                SDL_WINDOW_HIDDEN);
+    if (s.window == nullptr) fail("");
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+      fail("the window is not an X11 window: ");
+    }
+    s.display = info.info.x11.display;
+    s.xwindow = info.info.x11.window;
+    watchwindow(s.xwindow);
+    describewindow(s.display, s.xwindow);
+  };
+  makewindow();
+  // Too large once framed: made afresh, smaller, before anyone saw it (a
+  // window resized and moved before it is first shown may be put where its
+  // old place and frame say).
+  const framesize frame = askframe(s.display, s.xwindow);
+  const int framed = presentscale(dpi, room.w - frame.width, room.h - frame.height);
+  if (framed != s.scale) {
+    s.scale = framed;
+    SDL_DestroyWindow(s.window);
+    makewindow();
   }
-  s.display = info.info.x11.display;
-  s.xwindow = info.info.x11.window;
-  watchwindow(s.xwindow);
-  describewindow(s.display, s.xwindow);
+  s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
   s.netwmstate = XInternAtom(s.display, "_NET_WM_STATE", False);
   seticon(s.window);
   s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);

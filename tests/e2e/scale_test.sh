@@ -74,9 +74,9 @@ gathersat() {
 
 # --- the scale ----------------------------------------------------------------
 if [ "$part" = scale ]; then
-  # name | environment (_NET_WORKAREA=... sets the work area that window
-  # managers publish instead) | resources (; between lines) | screen |
-  # Xvfb's options | k
+  # name | set-up: the program's environment, or _NET_WORKAREA=... (the
+  # work area as window managers publish it), or openbox | resources (;
+  # between lines) | screen | Xvfb's options | k
   cases=(
     "Xft.dpi 96|-|Xft.dpi:	96|2048x1536x24|-|1"
     "Xft.dpi 144 (1.5x stays 1x)|-|Xft.dpi:	144|2048x1536x24|-|1"
@@ -88,6 +88,7 @@ if [ "$part" = scale ]; then
     "Xft.dpi 192 on a 1024 x 768 screen|-|Xft.dpi:	192|1024x768x24|-|1"
     "Xft.dpi 288, a panel taking 40 rows|_NET_WORKAREA=0,40,2048,1496|Xft.dpi:	288|2048x1536x24|-|2"
     "Xft.dpi 288, the whole screen free|_NET_WORKAREA=0,0,2048,1536|Xft.dpi:	288|2048x1536x24|-|3"
+    "Xft.dpi 288, room for 1536 rows but not for openbox's frame too|openbox|Xft.dpi:	288|2048x1546x24|-|2"
     # Where the rows are converted rather than copied, and sent without
     # shared memory, as over ssh -X.
     "Xft.dpi 192 at depth 16|-|Xft.dpi:	192|2048x1536x16|-|2"
@@ -103,6 +104,9 @@ if [ "$part" = scale ]; then
     [ "$environment" = - ] && environment=
     if [[ "$environment" == _NET_WORKAREA=* ]]; then
       xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "${environment#*=}"
+      environment=
+    elif [ "$environment" = openbox ]; then
+      startopenbox
       environment=
     fi
     # shellcheck disable=SC2086  # one word per variable
@@ -156,6 +160,8 @@ if [ "$part" = scale ]; then
     fi
     corner=
     closeswith "$name: close request" "$probe" close "$win"
+    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
+    helper_pids=()
     stopprocess "$xvfb_pid"
   done
   finish
