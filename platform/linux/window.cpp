@@ -212,7 +212,6 @@ struct window::state {
   ~state();
   void pumpevents();
   void waitforevents();
-  void handle(const SDL_Event& event);
   void handle(const XEvent& event);
   void resized(int w, int h);
   bool unseen() const;
@@ -226,10 +225,10 @@ window::window(const char* title) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
-  // The window belongs on an X11 desktop, XWayland's too: SDL_VIDEODRIVER,
-  // which Wayland sessions often set to wayland, does not choose otherwise,
-  // and without X11 SDL would not quietly fall back to an offscreen driver
-  // that shows the picture to no one.
+  // The window belongs on an X11 desktop, XWayland's too, whatever
+  // SDL_VIDEODRIVER says: Wayland sessions often set it to wayland, and SDL
+  // would follow it, or fall back quietly to an offscreen driver that shows
+  // the picture to no one.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // The picture goes to the window as X images of its own (ximagesender.h):
   // no GL context, nothing of the display's GL, which may be indirect or missing.
@@ -359,35 +358,6 @@ void window::state::handle(const XEvent& event) {
   }
 }
 
-void window::state::handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
-      closerequest = true;
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
-      // The window system may have lost what was drawn.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
-      break;
-    case SDL_SYSWMEVENT:
-      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        handle(event.syswm.msg->msg.x11.event);
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      pressed |= SDL_BUTTON(event.button.button);
-      break;
-    case SDL_MOUSEWHEEL: {
-      std::int32_t notches = event.wheel.y;  // positive away from the user
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      wheel += static_cast<std::uint32_t>(notches);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 // Blocks until the X server has sent something. Not SDL_WaitEvent: it wakes
 // itself through a second connection of its own, whose message can reach
 // the window after it is destroyed at the end, and the error that brings
@@ -401,7 +371,34 @@ void window::state::waitforevents() {
 
 void window::state::pumpevents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closerequest = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
+        // The window system may have lost what was drawn.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
+        break;
+      case SDL_SYSWMEVENT:
+        if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+          handle(event.syswm.msg->msg.x11.event);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        pressed |= SDL_BUTTON(event.button.button);
+        break;
+      case SDL_MOUSEWHEEL: {
+        std::int32_t notches = event.wheel.y;  // positive away from the user
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        wheel += static_cast<std::uint32_t>(notches);
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 pointersample window::pointer() {
