@@ -45,6 +45,8 @@ trap 'exit 1' INT TERM HUP
 startxvfb() {
   local screens
   read -r -a screens <<<"${xvfb_screens:--screen 0 1024x768x24}"
+  # A server started before left its number here; this one's is awaited.
+  rm -f "$work/display"
   Xvfb -displayfd 9 "${screens[@]}" -nolisten tcp -noreset "$@" 9>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!

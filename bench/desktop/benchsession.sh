@@ -1,14 +1,27 @@
-# Sourced by the desktop benchmarks with their arguments: takes --check and
-# BUILD_DIR off the front ($check, $build) and leaves the rest in $rest;
-# builds the program and its frame counter in Release when missing, starts
-# the program on an X server of its own with the counter preloaded, reads
-# figures of the running program, and judges figures against their targets.
+# Sourced by the desktop benchmarks with their arguments: takes --check,
+# --scale K and BUILD_DIR off the front ($check, $scale, $build) and leaves
+# the rest in $rest; builds the program and its frame counter in Release when
+# missing, starts the program on an X server of its own with the counter
+# preloaded, reads figures of the running program, and judges figures against
+# their targets. With --scale K the X server's screen is K times as large
+# each way and its resources say Xft.dpi 96 K, so the window shows each
+# canvas pixel as a K x K block; positions in the window are then K times
+# those at 1x.
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 check=0
-if [ "${1:-}" = "--check" ]; then
-  check=1
+scale=1
+while :; do
+  case ${1:-} in
+    --check) check=1 ;;
+    --scale)
+      scale=${2:-}
+      [[ "$scale" =~ ^[1-4]$ ]] || { echo "--scale takes 1 to 4"; exit 2; }
+      shift
+      ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 build=${1:-$repo/build/bench-desktop}
 rest=("${@:2}")
 program=$build/app/zembrola
@@ -28,7 +41,10 @@ source "$repo/tools/xsession.sh"
 # Starts Xvfb and the program, waits for its window ($win) and puts the
 # pointer over the liquid.
 startprogram() {
+  xvfb_screens="-screen 0 $((1024 * scale))x$((768 * scale))x24"
   startxvfb || return 1
+  [ "$scale" -eq 1 ] ||
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%d\n' $((96 * scale)))"
   PRESENTLOG_FILE=$work/presents LD_PRELOAD=$shim "$program" >"$work/out" 2>"$work/err" &
   app_pid=$!
   win=
@@ -39,7 +55,7 @@ startprogram() {
     sleep 0.1
   done
   [ -n "$win" ] || { echo "the window did not appear"; cat "$work/err"; return 1; }
-  xdotool mousemove --window "$win" 256 200
+  xdotool mousemove --window "$win" $((256 * scale)) $((200 * scale))
 }
 
 now_ns() { date +%s%N; }

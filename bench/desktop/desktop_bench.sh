@@ -7,12 +7,14 @@
 # The X server's share over the same spans is printed beside the program's:
 # drawing costs it work too, but it is reported, not judged.
 #
-#   desktop_bench.sh [--check] [BUILD_DIR] [SECONDS]
+#   desktop_bench.sh [--check] [--scale K] [BUILD_DIR] [SECONDS]
 #
 # BUILD_DIR holds app/zembrola and bench/desktop/libpresentlog.so (built
 # there in Release when missing; default build/bench-desktop). The run lasts
 # SECONDS (default 20) after a one-second warm-up: the first half with the
-# liquid at rest, the second half stirred with the left button held.
+# liquid at rest, the second half stirred with the left button held. With
+# --scale K the window is shown at K times the size, as on a desktop scaled
+# K times (benchsession.sh).
 set -u
 
 source "$(dirname "$0")/benchsession.sh" "$@"
@@ -51,14 +53,17 @@ c1=$(ticks)
 x1=$(ticks "$xvfb_pid")
 
 # Stir: the left button held, the pointer moving around the lower half.
-xdotool mousemove --window "$win" 100 380 mousedown 1
+# Positions at 1x, scaled as the window is.
+stirat() { xdotool mousemove --window "$win" $(($1 * scale)) $(($2 * scale)); }
+stirat 100 380
+xdotool mousedown 1
 (
   for s in $(seq $(((seconds - half) * 2))); do
     case $((s % 4)) in
-      0) xdotool mousemove --window "$win" 100 380 ;;
-      1) xdotool mousemove --window "$win" 400 300 ;;
-      2) xdotool mousemove --window "$win" 420 470 ;;
-      3) xdotool mousemove --window "$win" 150 250 ;;
+      0) stirat 100 380 ;;
+      1) stirat 400 300 ;;
+      2) stirat 420 470 ;;
+      3) stirat 150 250 ;;
     esac
     sleep 0.5
   done
@@ -101,7 +106,7 @@ xall=$(share "$x0" "$t0" "$x2" "$t2")
 life=$(awk -v clk="$clk" -v total="$total" -v started="$started" -v up="$uptime_s" \
   'BEGIN { printf "%.1f", 100 * total / clk / (up - started / clk) }')
 
-echo "desktop benchmark: $program, $seconds s on Xvfb 1024x768x24, $(nproc) cores"
+echo "desktop benchmark: $program, $seconds s on Xvfb $((1024 * scale))x$((768 * scale))x24 at scale $scale, $(nproc) cores"
 echo "cpu, share of one core: $all% measured ($rest% at rest, $stir% stirred); $life% over the whole life incl. start-up"
 echo "cpu of the X server over the same spans: $xall% ($xrest% at rest, $xstir% stirred)"
 echo "frames shown: $((f2 - f0)) in $(awk -v d=$((t2 - t0)) 'BEGIN { printf "%.2f", d / 1e9 }') s"

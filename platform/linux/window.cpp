@@ -2,16 +2,22 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/presentscale.h"
 #include "render/icon.h"
+#include "platform/linux/desktopscale.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
 #include "platform/linux/ximagesender.h"
@@ -33,6 +39,75 @@ int displayunderpointer() {
   SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
   const int display = SDL_GetPointDisplayIndex(&pointer);
   return display >= 0 ? display : 0;
+}
+
+// What the display leaves the window: its work area (what panels and docks
+// leave free, as the window manager tells it; the whole display without one).
+SDL_Rect workarea(int display) {
+  SDL_Rect area{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) return {0, 0, 0, 0};
+  return area;
+}
+
+// A property of 32-bit items (which Xlib hands over as longs); empty when
+// the window has none of that type.
+std::vector<long> property(Display* display, Window xwindow, Atom name, Atom type, long most) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(display, xwindow, name, 0, most, False, type, &actual, &format, &count, &after,
+                         &data) != Success) {
+    return items;
+  }
+  if (data != nullptr && actual == type && format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
+bool holds(const std::vector<long>& items, Atom atom) {
+  for (const long item : items) {
+    if (static_cast<Atom>(item) == atom) return true;
+  }
+  return false;
+}
+
+// How much wider and taller the window manager's frame makes the window, as
+// it says when asked before the window is shown; nothing where no window
+// manager offers to say.
+struct framesize {
+  int width = 0;
+  int height = 0;
+};
+framesize askframe(Display* display, Window xwindow) {
+  const Window root = DefaultRootWindow(display);
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (!holds(property(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096), request)) {
+    return {};
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // Answered within a few round trips; one that offers and does not answer
+  // costs a fifth of a second, once.
+  for (int tries = 0; tries < 20; ++tries) {
+    XSync(display, False);
+    const std::vector<long> sides = property(display, xwindow, extents, XA_CARDINAL, 4);
+    if (sides.size() == 4) {
+      return {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
+    }
+    SDL_Delay(10);
+  }
+  return {};
 }
 
 // Motif's window manager hints, the one way every window manager reads to
@@ -70,6 +145,33 @@ void describewindow(Display* display, Window xwindow) {
   XSetWindowBackground(display, xwindow, 0);
 }
 
+// Size hints that hold the window at side x side, or, when it is full
+// screen, leave its size to the window manager: one that honours the hints
+// there too would keep the window at its corner of the screen, the rest
+// black, where the picture belongs in the middle.
+void pinsize(Display* display, Window xwindow, int side, bool pinned) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  XGetWMNormalHints(display, xwindow, hints, &supplied);
+  if (pinned) {
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = side;
+    hints->min_height = hints->max_height = side;
+  } else {
+    hints->flags &= ~(PMinSize | PMaxSize);
+  }
+  XSetWMNormalHints(display, xwindow, hints);
+  XFree(hints);
+}
+
+// Whether the window manager shows the window full screen now.
+bool isfullscreen(Display* display, Window xwindow) {
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  return holds(property(display, xwindow, state, XA_ATOM, 64),
+               XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
 void seticon(SDL_Window* w) {
   std::vector<std::uint32_t> pixels = drawicon(iconsize);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconsize, iconsize, 32,
@@ -86,14 +188,19 @@ struct window::state {
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
   std::unique_ptr<ximagesender> sender;
+  int scale = 1;  // device pixels per canvas pixel, each way
   // The window's size as the X server has it. A window manager may impose
-  // another than 512 x 512 (tiling, full screen, a tool); the picture then
-  // sits in the middle, and positions are measured from its corner.
+  // another than the drawing area's (tiling, full screen, a tool); the
+  // picture then sits in the middle, black around it, and positions are
+  // measured from its corner.
   int width = side;
   int height = side;
   int refusedwidth = side;  // the last imposed size that the program asked to undo
   int refusedheight = side;
-  bool showall = true;  // the screen's content is not known
+  Atom netwmstate = None;
+  bool fullscreen = false;    // as the window manager has it
+  bool showall = true;        // the screen's content is not known
+  bool placechanged = false;  // what lies beside the picture may show an old one
   bool closerequest = false;
   bool hidecursor = false;    // asked for by hidecursor()
   bool cursorhidden = false;  // as set now
@@ -104,19 +211,25 @@ struct window::state {
 
   ~state();
   void pumpevents();
+  void waitforevents();
   void handle(const XEvent& event);
   void resized(int w, int h);
-  int left() const { return (width - side) / 2; }  // the picture's corner in the window
-  int top() const { return (height - side) / 2; }
+  bool unseen() const;
+  void clearmargins();
+  int area() const { return side * scale; }  // the drawing area's side, device pixels
+  int left() const { return (width - area()) / 2; }  // the picture's corner in the window
+  int top() const { return (height - area()) / 2; }
 };
 
 window::window(const char* title) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
-  // The window belongs on an X11 desktop; without one SDL would quietly fall
-  // back to an offscreen driver and show the picture to no one.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The window belongs on an X11 desktop, XWayland's too, whatever
+  // SDL_VIDEODRIVER says: Wayland sessions often set it to wayland, and SDL
+  // would follow it, or fall back quietly to an offscreen driver that shows
+  // the picture to no one.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // The picture goes to the window as X images of its own (ximagesender.h):
   // no GL context, nothing of the display's GL, which may be indirect or missing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -132,33 +245,50 @@ window::window(const char* title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw windowerror(std::string("the window needs SDL's x11 video driver, not ") +
-                      (driver ? driver : "none") + " (SDL_VIDEODRIVER)");
-  }
   watchxerrors();
 
   // From here on the state's destructor closes the video subsystem again.
   state_ = std::make_unique<state>();
   state& s = *state_;
   const int display = displayunderpointer();
-  // Not resizable, so the window system offers no sizing border.
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), side, side, SDL_WINDOW_HIDDEN);
-  if (s.window == nullptr) fail("");
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    fail("the window is not an X11 window: ");
+  // As many device pixels a canvas pixel as the desktop's scale asks for,
+  // and as let the drawing area fit in the work area; once the frame is
+  // known, the window with its frame.
+  const int dpi = desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str());
+  const SDL_Rect room = workarea(display);
+  s.scale = presentscale(dpi, room.w, room.h);
+  // Not resizable, so the window system offers no sizing border: the size
+  // hints hold it at the drawing area's size.
+  const auto makewindow = [&] {
+    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), s.area(), s.area(),
+                                SDL_WINDOW_HIDDEN);
+    if (s.window == nullptr) fail("");
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+      fail("the window is not an X11 window: ");
+    }
+    s.display = info.info.x11.display;
+    s.xwindow = info.info.x11.window;
+    watchwindow(s.xwindow);
+    describewindow(s.display, s.xwindow);
+  };
+  makewindow();
+  // Too large once framed: made afresh, smaller, before anyone saw it (a
+  // window resized and moved before it is first shown may be put where its
+  // old place and frame say).
+  const framesize frame = askframe(s.display, s.xwindow);
+  const int framed = presentscale(dpi, room.w - frame.width, room.h - frame.height);
+  if (framed != s.scale) {
+    s.scale = framed;
+    SDL_DestroyWindow(s.window);
+    makewindow();
   }
-  s.display = info.info.x11.display;
-  s.xwindow = info.info.x11.window;
-  watchwindow(s.xwindow);
-  describewindow(s.display, s.xwindow);
+  s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
+  s.netwmstate = XInternAtom(s.display, "_NET_WM_STATE", False);
   seticon(s.window);
-  s.sender = std::make_unique<ximagesender>(s.display, s.xwindow);
+  s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);
   // The window's configure events tell its real size, which SDL may not
   // (it takes a size it asked for as granted).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -180,18 +310,62 @@ void window::state::resized(int w, int h) {
   width = w;
   height = h;
   showall = true;
-  // Asked back to 512 x 512 once for each size imposed: a tiling or full
-  // screen window manager keeps its own, and is not asked again and again.
-  if ((w != side || h != side) && (w != refusedwidth || h != refusedheight)) {
+  // The X server keeps what the window showed where it still lies, the
+  // picture drawn at its old place among it.
+  placechanged = true;
+  // Asked back to the drawing area's size once for each size imposed: a
+  // tiling or full screen window manager keeps its own, and is not asked
+  // again and again. Full screen was asked for by the user.
+  if (!fullscreen && (w != area() || h != area()) && (w != refusedwidth || h != refusedheight)) {
     refusedwidth = w;
     refusedheight = h;
-    SDL_SetWindowSize(window, side, side);
+    SDL_SetWindowSize(window, area(), area());
   }
+}
+
+// The bands above, below, left and right of the picture, to the window's
+// background, which is black.
+void window::state::clearmargins() {
+  const int l = left();
+  const int t = top();
+  const int r = l + area();
+  const int b = t + area();
+  const auto clear = [&](int x, int y, int w, int h) {
+    // A width or height of 0 would mean "to the window's edge".
+    if (w > 0 && h > 0) XClearArea(display, xwindow, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+  };
+  clear(0, 0, width, t);
+  clear(0, b, width, height - b);
+  clear(0, t, l, area());
+  clear(r, t, width - r, area());
+}
+
+// Minimised, or not on the screen at all: nobody sees what would be drawn.
+bool window::state::unseen() const {
+  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 void window::state::handle(const XEvent& event) {
   if (event.type == ConfigureNotify && event.xconfigure.window == xwindow) {
     resized(event.xconfigure.width, event.xconfigure.height);
+  }
+  if (event.type == PropertyNotify && event.xproperty.window == xwindow && event.xproperty.atom == netwmstate) {
+    const bool now = isfullscreen(display, xwindow);
+    if (now != fullscreen) {
+      fullscreen = now;
+      pinsize(display, xwindow, area(), !fullscreen);
+    }
+  }
+}
+
+// Blocks until the X server has sent something. Not SDL_WaitEvent: it wakes
+// itself through a second connection of its own, whose message can reach
+// the window after it is destroyed at the end, and the error that brings
+// ends the program with status 1.
+void window::state::waitforevents() {
+  if (XPending(display) != 0) return;  // read already, not yet handled
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
@@ -260,8 +434,8 @@ pointersample window::pointer() {
       st.y = wy;
     }
   }
-  s.x = st.x - st.left();
-  s.y = st.y - st.top();
+  s.x = tocanvas(st.x - st.left(), st.scale);
+  s.y = tocanvas(st.y - st.top(), st.scale);
 
   // During a button's implicit grab X shows the window's own cursor wherever
   // the pointer is, so a blank cursor would blank the whole desktop: the
@@ -278,6 +452,10 @@ pointersample window::pointer() {
 
 void window::present(canvas& picture) {
   state& s = *state_;
+  if (s.placechanged) {
+    s.clearmargins();
+    s.placechanged = false;
+  }
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
   picture.forchangedruns(s.showall, [&](int first, int end) {
@@ -292,6 +470,13 @@ void window::present(canvas& picture) {
 bool window::closerequested() {
   state& s = *state_;
   s.pumpevents();
+  // While nobody sees the window no frame runs: this waits, with no timeout
+  // and no work, for the window to be shown again or asked to close. The
+  // next frame is then late, and the pacing starts again from it.
+  while (s.unseen() && !s.closerequest) {
+    s.waitforevents();
+    s.pumpevents();
+  }
   const bool requested = s.closerequest;
   s.closerequest = false;
   return requested;

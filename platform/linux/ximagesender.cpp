@@ -28,9 +28,20 @@ std::array<unsigned long, 256> levelsfor(unsigned long mask) {
   return levels;
 }
 
+// One row of the image from a row of the canvas: each pixel's value as a
+// `word`, `scale` times over.
+template <class word, class F>
+void widenrow(char* row, const std::uint32_t* from, int scale, F valueof) {
+  for (int x = 0; x < side; ++x) {
+    const auto value = static_cast<word>(valueof(from[x]));
+    for (int copy = 0; copy < scale; ++copy, row += sizeof(word)) std::memcpy(row, &value, sizeof(word));
+  }
+}
+
 }  // namespace
 
-ximagesender::ximagesender(Display* display, Window window) : display_(display), window_(window) {
+ximagesender::ximagesender(Display* display, Window window, int scale)
+    : display_(display), window_(window), scale_(scale), side_(side * scale) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
     throw windowerror("cannot read the window's visual");
@@ -50,9 +61,9 @@ ximagesender::ximagesender(Display* display, Window window) : display_(display),
   // forwarded display offers the extension but refuses the attach.
   if (XShmQueryExtension(display_) == True) {
     image_ = XShmCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                             nullptr, &segment_, side, side);
+                             nullptr, &segment_, static_cast<unsigned>(side_), static_cast<unsigned>(side_));
     if (image_ != nullptr) {
-      const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * side;
+      const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(side_);
       segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
       void* at = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
       if (at != reinterpret_cast<void*>(-1)) {
@@ -75,10 +86,11 @@ ximagesender::ximagesender(Display* display, Window window) : display_(display),
   }
   if (image_ == nullptr) {
     image_ = XCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
-                          nullptr, side, side, 32, 0);
+                          nullptr, static_cast<unsigned>(side_), static_cast<unsigned>(side_), 32, 0);
     if (image_ == nullptr) throw windowerror("cannot make an image for the window's visual");
     // XDestroyImage frees it with free().
-    image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * side, 1));
+    image_->data = static_cast<char*>(
+        std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(side_), 1));
     if (image_->data == nullptr) throw windowerror("out of memory for the window's image");
   }
   // The canvas's words as they lie in memory; Xlib reorders the bytes for a
@@ -102,44 +114,41 @@ ximagesender::~ximagesender() {
 }
 
 void ximagesender::convertrows(const canvas& picture, int first, int end) {
-  const auto& [red, green, blue] = levels_;
-  const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(first) * side;
+  const auto converted = [this](std::uint32_t p) {
+    return levels_[0][(p >> 16) & 0xff] | levels_[1][(p >> 8) & 0xff] | levels_[2][p & 0xff];
+  };
+  const auto stride = static_cast<std::size_t>(image_->bytes_per_line);
   for (int y = first; y < end; ++y) {
-    char* row = image_->data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->bytes_per_line);
-    if (plaincopy_) {
+    const std::uint32_t* from = picture.pixels() + static_cast<std::size_t>(y) * side;
+    const int devicey = y * scale_;
+    char* row = image_->data + static_cast<std::size_t>(devicey) * stride;
+    if (plaincopy_ && scale_ == 1) {
       std::memcpy(row, from, side * sizeof(std::uint32_t));
-      from += side;
-      continue;
-    }
-    for (int x = 0; x < side; ++x, ++from) {
-      const std::uint32_t p = *from;
-      const unsigned long v = red[(p >> 16) & 0xff] | green[(p >> 8) & 0xff] | blue[p & 0xff];
-      switch (image_->bits_per_pixel) {
-        case 32: {
-          const auto word = static_cast<std::uint32_t>(v);
-          std::memcpy(row + x * 4, &word, 4);
-          break;
-        }
-        case 16: {
-          const auto word = static_cast<std::uint16_t>(v);
-          std::memcpy(row + x * 2, &word, 2);
-          break;
-        }
-        default:
-          XPutPixel(image_, x, y, v);
-          break;
+    } else if (plaincopy_) {
+      widenrow<std::uint32_t>(row, from, scale_, [](std::uint32_t p) { return p; });
+    } else if (image_->bits_per_pixel == 32) {
+      widenrow<std::uint32_t>(row, from, scale_, converted);
+    } else if (image_->bits_per_pixel == 16) {
+      widenrow<std::uint16_t>(row, from, scale_, converted);
+    } else {
+      for (int devicex = 0; devicex < side_; ++devicex) {
+        XPutPixel(image_, devicex, devicey, converted(from[devicex / scale_]));
       }
     }
+    // The block's other rows are copies of its first.
+    for (int copy = 1; copy < scale_; ++copy) std::memcpy(row + static_cast<std::size_t>(copy) * stride, row, stride);
   }
 }
 
 void ximagesender::sendrows(const canvas& picture, int first, int end, int left, int top) {
   convertrows(picture, first, end);
-  const auto rows = static_cast<unsigned>(end - first);
+  const int y = first * scale_;
+  const auto rows = static_cast<unsigned>((end - first) * scale_);
+  const auto columns = static_cast<unsigned>(side_);
   if (shared_) {
-    XShmPutImage(display_, window_, gc_, image_, 0, first, left, top + first, side, rows, False);
+    XShmPutImage(display_, window_, gc_, image_, 0, y, left, top + y, columns, rows, False);
   } else {
-    XPutImage(display_, window_, gc_, image_, 0, first, left, top + first, side, rows);
+    XPutImage(display_, window_, gc_, image_, 0, y, left, top + y, columns, rows);
   }
 }
 

@@ -5,6 +5,8 @@
 // SDL pixel format at all. Here shared memory is tried and, when the display
 // refuses it, plain image requests carry the rows; and any TrueColor
 // or DirectColor visual is served, the rows converted when its layout is not the canvas's.
+// On a scaled desktop each canvas pixel goes out as a square block of
+// device pixels, widened here row by row, so only changed rows cost.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -20,14 +22,15 @@ namespace zembrola {
 
 class ximagesender {
  public:
+  // Each canvas pixel is shown as a scale x scale block.
   // Throws windowerror when the window's visual cannot show the picture.
-  ximagesender(Display* display, Window window);
+  ximagesender(Display* display, Window window, int scale);
   ~ximagesender();
   ximagesender(const ximagesender&) = delete;
   ximagesender& operator=(const ximagesender&) = delete;
 
   // Sends rows first to end - 1 of the picture, with its top-left corner at
-  // (left, top) of the window.
+  // (left, top) of the window, in device pixels.
   void sendrows(const canvas& picture, int first, int end, int left, int top);
   // Waits until the X server has taken every row sent: the rows of shared
   // memory may be written again, and a slow link holds the frame rate back
@@ -41,6 +44,8 @@ class ximagesender {
 
   Display* display_;
   Window window_;
+  int scale_;
+  int side_;  // of the image, device pixels
   GC gc_ = nullptr;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};

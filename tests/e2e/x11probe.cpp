@@ -3,10 +3,15 @@
 //   x11probe cursor              how many visible pixels the cursor under the pointer has
 //   x11probe close WINDOW        sends the window manager's close request (WM_DELETE_WINDOW)
 //   x11probe pixel WINDOW X Y    prints the colour of one pixel of the window as "R G B"
-//   x11probe picture WINDOW PNG [LEFT TOP]
+//   x11probe picture WINDOW PNG [LEFT TOP [SCALE]]
 //                                saves the window's 512 x 512 picture (its corner at
-//                                LEFT, TOP of the window, 0 0 by default) and counts
-//                                its cells by kind, per band of 64 pixel rows, top first
+//                                LEFT, TOP of the window, 0 0 by default; each of its
+//                                pixels a SCALE x SCALE block, 1 by default) and counts
+//                                its cells by kind, per band of 64 pixel rows, top first,
+//                                and the blocks that are not of one colour
+//   x11probe margins WINDOW LEFT TOP SIDE
+//                                counts the pixels of the window outside the square
+//                                at LEFT, TOP of side SIDE that are not black
 //   x11probe grab SECONDS        holds the pointer grabbed, as a window manager does
 //                                during a drag, so that no other client sees its motion
 //
@@ -147,17 +152,31 @@ int grab(Display* d, int seconds) {
   return 0;
 }
 
-int picture(Display* d, Window w, const char* path, int cornerx, int cornery) {
-  XImage* image = XGetImage(d, w, cornerx, cornery, side, side, AllPlanes, ZPixmap);
+int picture(Display* d, Window w, const char* path, int cornerx, int cornery, int scale) {
+  if (scale < 1 || scale > 8) {
+    std::fprintf(stderr, "x11probe: scale %d is not 1 to 8\n", scale);
+    return 2;
+  }
+  const int device = side * scale;
+  XImage* image = XGetImage(d, w, cornerx, cornery, static_cast<unsigned>(device),
+                            static_cast<unsigned>(device), AllPlanes, ZPixmap);
   if (image == nullptr) {
     std::fprintf(stderr, "x11probe: cannot read the window's picture\n");
     return 2;
   }
   slack = {stepof(image->red_mask), stepof(image->green_mask), stepof(image->blue_mask)};
+  // Each block's top-left pixel stands for it, once the block is seen to
+  // be of that one colour.
   std::vector<rgb> px(static_cast<std::size_t>(side * side));
+  int mixedblocks = 0;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
+      const unsigned long p = XGetPixel(image, x * scale, y * scale);
+      bool uniform = true;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) uniform = uniform && XGetPixel(image, x * scale + dx, y * scale + dy) == p;
+      }
+      if (!uniform) ++mixedblocks;
       px[static_cast<std::size_t>(y * side + x)] = {level(p, image->red_mask),
                                                     level(p, image->green_mask),
                                                     level(p, image->blue_mask)};
@@ -188,6 +207,30 @@ int picture(Display* d, Window w, const char* path, int cornerx, int cornery) {
   const rgb bottom = px[static_cast<std::size_t>(509 * side + 256)];
   std::printf("\nsample top=%d,%d,%d bottom=%d,%d,%d\n", top.r, top.g, top.b, bottom.r, bottom.g,
               bottom.b);
+  std::printf("mixedblocks %d\n", mixedblocks);
+  return 0;
+}
+
+int margins(Display* d, Window w, int left, int top, int square) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(d, w, &attributes) == 0) return 2;
+  XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    std::fprintf(stderr, "x11probe: cannot read the window (is all of it on the screen?)\n");
+    return 2;
+  }
+  long nonblack = 0;
+  long outside = 0;
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      if (x >= left && x < left + square && y >= top && y < top + square) continue;
+      ++outside;
+      if ((XGetPixel(image, x, y) & (image->red_mask | image->green_mask | image->blue_mask)) != 0) ++nonblack;
+    }
+  }
+  XDestroyImage(image);
+  std::printf("window %dx%d outside %ld nonblack %ld\n", attributes.width, attributes.height, outside, nonblack);
   return 0;
 }
 
@@ -196,7 +239,8 @@ int picture(Display* d, Window w, const char* path, int cornerx, int cornery) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG [LEFT TOP] | grab SECONDS\n");
+                 "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG [LEFT TOP [SCALE]]"
+                 " | margins WINDOW LEFT TOP SIDE | grab SECONDS\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -213,8 +257,11 @@ int main(int argc, char** argv) {
     status = requestclose(d, w);
   } else if (what == "pixel" && argc == 5) {
     status = pixel(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
-  } else if (what == "picture" && (argc == 4 || argc == 6)) {
-    status = picture(d, w, argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
+  } else if (what == "picture" && (argc == 4 || argc == 6 || argc == 7)) {
+    status = picture(d, w, argv[3], argc >= 6 ? std::atoi(argv[4]) : 0, argc >= 6 ? std::atoi(argv[5]) : 0,
+                     argc == 7 ? std::atoi(argv[6]) : 1);
+  } else if (what == "margins" && argc == 6) {
+    status = margins(d, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   } else if (what == "grab" && argc == 3) {
     status = grab(d, std::atoi(argv[2]));
   } else {

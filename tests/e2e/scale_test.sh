@@ -1,0 +1,357 @@
+#!/usr/bin/env bash
+# The desktop program on scaled screens and in the window states a desktop
+# imposes, seen from outside.
+#
+#   scale_test.sh scale      PROGRAM X11PROBE ARTIFACTS
+#       the drawing area at the desktop's whole-number scale, from Xft.dpi in
+#       the screen's resource database or GDK_SCALE, capped by the screen: its
+#       size, place and size hints; scaled, every block of the picture one
+#       colour, the pool at the bottom, the marker under the pointer and a
+#       right hold at the centre gathering the liquid there.
+#   scale_test.sh margins    PROGRAM X11PROBE ARTIFACTS
+#       two resizes from outside in a row: whatever size the window keeps,
+#       all beside the centred picture is black.
+#   scale_test.sh driver     PROGRAM X11PROBE ARTIFACTS
+#       SDL_VIDEODRIVER naming Wayland, as Wayland sessions set it: the window
+#       opens all the same.
+#   scale_test.sh minimised  PROGRAM X11PROBE ARTIFACTS FRAMECOUNTER
+#       minimised under openbox, or unmapped by another program with no
+#       window manager: no frames and no CPU; shown again, 60 frames a
+#       second; a close request while hidden ends it with status 0.
+#       FRAMECOUNTER is the benchmark's libpresentlog.so, preloaded to count
+#       the frames shown.
+#   scale_test.sh fullscreen PROGRAM X11PROBE ARTIFACTS
+#       full screen set by openbox: the picture centred, black around, the
+#       pull under the pointer; back to its own size afterwards.
+set -u
+
+part=$1
+program=$2
+probe=$3
+artifacts=$4
+framecounter=${5:-}
+
+mkdir -p "$artifacts"
+source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../../tools/xsession.sh"
+
+case $part in
+  scale | margins | driver | minimised | fullscreen) ;;
+  *)
+    echo "unknown part $part"
+    exit 2
+    ;;
+esac
+
+# "WIDTH HEIGHT" and "LEFT TOP" of the window's drawing area on the screen.
+windowsize() { xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w " " h }'; }
+windowplace() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x " " y }'
+}
+# The screen's resource database holds exactly these lines, as xrdb leaves it.
+setresources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf '%s\n' "$@")"; }
+# Pixels of the window beside the square of side $3 at ($1, $2) that are not black.
+nonblack() { "$probe" margins "$win" "$1" "$2" "$3" | sed -n 's/.* nonblack \([0-9]*\)$/\1/p'; }
+# The lit cells of the picture's middle 128 rows.
+middle() { sumbands lit 3 4; }
+# Holds the right button at ($1, $2) of the window until the liquid fills the
+# picture's middle rows, 5 s at most; their lit cells before and after are
+# left in $before and $after.
+gathersat() {
+  before=$(middle)
+  xdotool mousemove --window "$win" "$1" "$2" mousedown 3
+  sleep 1
+  gathered() {
+    summary=$(shot centre)
+    [ "$(middle)" -ge 400 ]
+  }
+  local status=0
+  waitfor 5 gathered || status=1
+  xdotool mouseup 3
+  after=$(middle)
+  return $status
+}
+
+# --- the scale ----------------------------------------------------------------
+if [ "$part" = scale ]; then
+  # name | set-up: the program's environment, or _NET_WORKAREA=... (the
+  # work area as window managers publish it), or openbox | resources (;
+  # between lines) | screen | Xvfb's options | k
+  cases=(
+    "Xft.dpi 96|-|Xft.dpi:	96|2048x1536x24|-|1"
+    "Xft.dpi 144 (1.5x stays 1x)|-|Xft.dpi:	144|2048x1536x24|-|1"
+    "Xft.dpi 192|-|Xcursor.size:	24;Xft.dpi:	192|2048x1536x24|-|2"
+    "GDK_SCALE=2, no resources|GDK_SCALE=2|-|2048x1536x24|-|2"
+    "GDK_SCALE=1 over Xft.dpi 192|GDK_SCALE=1|Xft.dpi:	192|2048x1536x24|-|1"
+    "a malformed GDK_SCALE leaves Xft.dpi 192|GDK_SCALE=2x|Xft.dpi:	192|2048x1536x24|-|2"
+    "a huge GDK_SCALE, capped by the screen|GDK_SCALE=99999999999999999999999|-|2048x1536x24|-|3"
+    "Xft.dpi 192 on a 1024 x 768 screen|-|Xft.dpi:	192|1024x768x24|-|1"
+    "Xft.dpi 288, a panel taking 40 rows|_NET_WORKAREA=0,40,2048,1496|Xft.dpi:	288|2048x1536x24|-|2"
+    "Xft.dpi 288, the whole screen free|_NET_WORKAREA=0,0,2048,1536|Xft.dpi:	288|2048x1536x24|-|3"
+    "Xft.dpi 288, room for 1536 rows but not for openbox's frame too|openbox|Xft.dpi:	288|2048x1546x24|-|2"
+    # Where the rows are converted rather than copied, and sent without
+    # shared memory, as over ssh -X.
+    "Xft.dpi 192 at depth 16|-|Xft.dpi:	192|2048x1536x16|-|2"
+    "Xft.dpi 192 without shared memory|-|Xft.dpi:	192|2048x1536x24|-extension MIT-SHM|2"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r name environment resources screen options k <<<"$row"
+    xvfb_screens="-screen 0 $screen"
+    [ "$options" = - ] && options=
+    # shellcheck disable=SC2086  # one word per option
+    startxvfb $options || exit 1
+    [ "$resources" = - ] || { IFS=';' read -r -a lines <<<"$resources"; setresources "${lines[@]}"; }
+    [ "$environment" = - ] && environment=
+    if [[ "$environment" == _NET_WORKAREA=* ]]; then
+      xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "${environment#*=}"
+      environment=
+    elif [ "$environment" = openbox ]; then
+      startopenbox
+      environment=
+    fi
+    # shellcheck disable=SC2086  # one word per variable
+    if ! launch $environment; then
+      fail "$name: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopprocess "$xvfb_pid"
+      continue
+    fi
+    shown_ms=$(now_ms)
+    side=$((512 * k))
+    IFS=x read -r screenwidth screenheight _ <<<"$screen"
+    want="$side $side at $((screenwidth / 2 - side / 2)) $((screenheight / 2 - side / 2))"
+    got="$(windowsize) at $(windowplace)"
+    hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+    if [ "$got" = "$want" ] && grep -q "minimum size: $side by $side" <<<"$hints" &&
+      grep -q "maximum size: $side by $side" <<<"$hints"; then
+      pass "$name: drawing area $side x $side, centred, held there by its size hints"
+    else
+      fail "$name: drawing area $side x $side, centred" "size and place $got; $(grep size <<<"$hints" | tr -s ' \t' ' ')"
+    fi
+    if [ "$k" -gt 1 ]; then
+      corner="0 0 $k"
+      if waitforpool "$(tr -c 'a-zA-Z0-9.\n' - <<<"$name")"; then
+        mixed=$(awk '$1 == "mixedblocks" { print $2 }' <<<"$summary")
+        if [ "${mixed:-1}" -eq 0 ]; then
+          pass "$name: every $k x $k block one colour, the pool at the bottom ($pool bright cells)"
+        else
+          fail "$name: every $k x $k block one colour" "$mixed blocks of mixed colours"
+        fi
+      else
+        fail "$name: the pool at the bottom" "$(poolfailure)"
+      fi
+    fi
+    if [ "$name" = "Xft.dpi 192" ]; then
+      # The pointer at device pixel (401, 401) is canvas pixel (200, 200):
+      # the marker's two blocks at canvas x 198 and 202, none at 200.
+      xdotool mousemove --window "$win" 401 401
+      sleep 0.3
+      marker=$(markerpixels 397 401 405 401 401 401)
+      if iswhitepair "$marker"; then
+        pass "$name: the marker under the pointer"
+      else
+        fail "$name: the marker under the pointer" "left / right / centre: $marker"
+      fi
+      if gathersat 512 512; then
+        pass "$name: a right hold at the centre gathers the liquid there (lit cells in the middle rows: $before, then $after)"
+      else
+        fail "$name: a right hold at the centre gathers the liquid there" \
+          "lit cells in the middle rows: $before, then $after; $(tr '\n' ' ' <<<"$summary")"
+      fi
+    fi
+    corner=
+    closeswith "$name: close request" "$probe" close "$win"
+    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
+    helper_pids=()
+    stopprocess "$xvfb_pid"
+  done
+  finish
+fi
+
+# --- two resizes from outside ---------------------------------------------------
+# The first size imposed is asked back once, the same size again is kept, and
+# frames drawn while the window changes may land where the picture was:
+# afterwards all beside the picture must be black. On a screen large enough
+# that the whole window can be read.
+if [ "$part" = margins ]; then
+  xvfb_screens="-screen 0 2048x1536x24"
+  startxvfb || exit 1
+  if ! launch; then
+    fail "the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+    finish
+  fi
+  shown_ms=$(now_ms)
+  waitforpool start
+  for size in "800 600" "700 900" "1000 560"; do
+    read -r width height <<<"$size"
+    xdotool windowsize "$win" "$width" "$height"
+    xdotool windowsize "$win" "$width" "$height"
+    settled() {
+      local s
+      s=$(windowsize)
+      sleep 0.5
+      [ "$s" = "$(windowsize)" ]
+    }
+    waitfor 5 settled
+    # Asked back after both: the size imposed once more is kept.
+    [ "$(windowsize)" = "$size" ] || xdotool windowsize "$win" "$width" "$height"
+    waitfor 5 settled
+    if [ "$(windowsize)" != "$size" ]; then
+      fail "resized twice to $width x $height: kept" "size $(windowsize)"
+      continue
+    fi
+    left=$(((width - 512) / 2))
+    top=$(((height - 512) / 2))
+    corner="$left $top"
+    waitfor 10 poolformed "resized-${width}x$height"
+    corner=
+    stale=$(nonblack "$left" "$top" 512)
+    if [ "${pool:-0}" -ge 200 ] && [ "${stale:-1}" -eq 0 ]; then
+      pass "resized twice to $width x $height: the picture whole in the middle, all around it black"
+    else
+      fail "resized twice to $width x $height: the picture whole in the middle, black around" \
+        "$(poolfailure); ${stale:-?} pixels beside it not black"
+    fi
+  done
+  closeswith "close request" "$probe" close "$win"
+  finish
+fi
+
+# --- SDL_VIDEODRIVER as Wayland sessions set it -------------------------------
+if [ "$part" = driver ]; then
+  startxvfb || exit 1
+  for driver in wayland wayland,x11; do
+    if launch SDL_VIDEODRIVER="$driver" WAYLAND_DISPLAY=wayland-none; then
+      pass "SDL_VIDEODRIVER=$driver: the window opens"
+      closeswith "SDL_VIDEODRIVER=$driver: close request" "$probe" close "$win"
+    else
+      fail "SDL_VIDEODRIVER=$driver: the window opens" "$why; stderr: $(head -c 300 "$work/err")"
+    fi
+  done
+  finish
+fi
+
+# --- minimised, or hidden otherwise ------------------------------------------
+if [ "$part" = minimised ]; then
+  if [ ! -f "$framecounter" ]; then
+    fail "the frame counter is built" "no ${framecounter:-libpresentlog.so} (the benchmarks are off)"
+    finish
+  fi
+  frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
+  ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }
+  unmapped() { xwininfo -id "$win" | grep -q 'Map State: IsUnMapped'; }
+  viewable() { xwininfo -id "$win" | grep -q 'Map State: IsViewable'; }
+  clk=$(getconf CLK_TCK)
+  # how it is hidden | window manager | how it is hidden (xdotool) | shown again
+  ways=(
+    "minimised|openbox|windowminimize|windowactivate"
+    "unmapped by another program|none|windowunmap|windowmap"
+  )
+  for way in "${ways[@]}"; do
+    IFS='|' read -r hidden manager hide show <<<"$way"
+    startxvfb || exit 1
+    [ "$manager" = none ] || startopenbox
+    if ! launch PRESENTLOG_FILE="$work/presents" LD_PRELOAD="$framecounter"; then
+      fail "$hidden: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopprocess "$xvfb_pid"
+      continue
+    fi
+    shown_ms=$(now_ms)
+    waitforpool "before-$hide"
+
+    xdotool "$hide" "$win"
+    if ! waitfor 5 unmapped; then
+      fail "$hidden: xdotool $hide hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
+    else
+      sleep 0.5
+      f0=$(frames) t0=$(ticks) c0=$(now_ms)
+      sleep 5
+      f1=$(frames) t1=$(ticks) c1=$(now_ms)
+      share=$(awk -v t=$((t1 - t0)) -v clk="$clk" -v ms=$((c1 - c0)) 'BEGIN { printf "%.2f", 100 * t / clk / (ms / 1000) }')
+      if [ $((f1 - f0)) -eq 0 ] && awk -v s="$share" 'BEGIN { exit !(s <= 0.5) }'; then
+        pass "$hidden for 5 s: no frames shown, $share% of a core"
+      else
+        fail "$hidden for 5 s: no frames, at most 0.5% of a core" "$((f1 - f0)) frames, $share% of a core"
+      fi
+
+      xdotool "$show" "$win" 2>/dev/null
+      if waitfor 5 viewable; then
+        # Frames run again from the moment it shows, at the pace of a fresh
+        # start: no burst making up for the time hidden (more than 62 a
+        # second), nor waiting on (fewer than 30: a loaded machine may show
+        # fewer than 60). The picture is whole again.
+        f0=$(frames) c0=$(now_ms)
+        sleep 3
+        f1=$(frames) c1=$(now_ms)
+        rate=$(awk -v f=$((f1 - f0)) -v ms=$((c1 - c0)) 'BEGIN { printf "%.1f", f / (ms / 1000) }')
+        if awk -v r="$rate" 'BEGIN { exit !(r >= 30 && r <= 62) }' && waitfor 5 poolformed "after-$show"; then
+          pass "$hidden, then shown again (xdotool $show): $rate frames a second, the pool in its place"
+        else
+          fail "$hidden, then shown again: 60 frames a second, the pool in its place" \
+            "$rate frames a second; $(poolfailure)"
+        fi
+      else
+        fail "$hidden, then shown again (xdotool $show)" "$(xwininfo -id "$win" | grep 'Map State')"
+      fi
+
+      xdotool "$hide" "$win"
+      waitfor 5 unmapped
+      sleep 0.5
+      closeswith "$hidden: a close request" "$probe" close "$win"
+    fi
+    stopprocess "$app_pid"
+    app_pid=
+    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
+    helper_pids=()
+    stopprocess "$xvfb_pid"
+  done
+  finish
+fi
+
+# --- full screen --------------------------------------------------------------
+if [ "$part" = fullscreen ]; then
+  startxvfb || exit 1
+  startopenbox
+  if ! launch; then
+    fail "the window appears under openbox" "$why; stderr: $(head -c 300 "$work/err")"
+    finish
+  fi
+  shown_ms=$(now_ms)
+  waitforpool before
+  wmctrl -r Zembrola -b add,fullscreen
+  isscreen() { [ "$(windowsize) at $(windowplace)" = "1024 768 at 0 0" ]; }
+  if ! waitfor 5 isscreen; then
+    fail "full screen: the window covers the screen" "size and place $(windowsize) at $(windowplace)"
+    finish
+  fi
+  corner="256 128"
+  waitfor 10 poolformed fullscreen
+  stale=$(nonblack 256 128 512)
+  if [ "${pool:-0}" -ge 200 ] && [ "${stale:-1}" -eq 0 ]; then
+    pass "full screen: the picture whole in the middle, all around it black ($pool bright cells at its bottom)"
+  else
+    fail "full screen: the picture whole in the middle, black around" "$(poolfailure); ${stale:-?} pixels beside it not black"
+  fi
+  # The pointer at (412, 328) of the screen is (156, 200) of the picture.
+  xdotool mousemove 412 328
+  sleep 0.3
+  marker=$(markerpixels 410 328 414 328 412 328)
+  status=0
+  gathersat 512 384 || status=1
+  if iswhitepair "$marker" && [ "$status" -eq 0 ]; then
+    pass "full screen: the marker under the pointer, a right hold at the centre gathers the liquid there ($before, then $after lit cells in the middle rows)"
+  else
+    fail "full screen: the pull under the pointer" \
+      "marker left / right / centre: $marker; lit cells in the middle rows: $before, then $after"
+  fi
+  corner=
+
+  wmctrl -r Zembrola -b remove,fullscreen
+  is512() { [ "$(windowsize)" = "512 512" ]; }
+  if waitfor 5 is512; then
+    pass "out of full screen: 512 x 512 again"
+  else
+    fail "out of full screen: 512 x 512 again" "size $(windowsize)"
+  fi
+  closeswith "close request" "$probe" close "$win"
+  finish
+fi
