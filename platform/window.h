@@ -1,11 +1,15 @@
-// The desktop window: a fixed 512 x 512 drawing area centred on the display
-// it opens on, with the polled mouse input and the close request. No OpenGL:
-// the picture is composed in memory anyway, and copying its changed rows is
-// all that showing it takes.
+// The window: the 512 x 512 picture, shown at the desktop's whole-number
+// scale (platform/presentscale.h) and centred on the display it opens on,
+// with the polled mouse input and the close request. No OpenGL: the picture
+// is composed in memory anyway, and copying its changed rows is all that
+// showing it takes.
 //
-// One interface, one backend per platform (platform/linux: SDL2 and Xlib),
-// chosen by the build. Window-system events are handled only when a pointer
-// query or the close check asks for them, on the caller's thread.
+// One interface, one backend per platform, chosen by the build:
+// platform/linux (SDL2 and Xlib), platform/windows (Win32) and platform/web
+// (a canvas on the page). Window-system events are handled only when a
+// pointer query or the close check asks for them, on the caller's thread.
+// While the window cannot be seen (minimised, hidden), the close check waits
+// for it to be shown again or closed, so no frames run for it.
 #pragma once
 
 #include <memory>

@@ -17,6 +17,7 @@ struct scalecase {
 TEST(PresentScale, DesktopScaleRoundedDownAndCappedByTheArea) {
   const scalecase cases[] = {
       {96, 1920, 1080, 1},     // unscaled
+      {120, 1920, 1080, 1},    // 1.25x: blocks of 1.25 pixels would not be square
       {144, 3840, 2160, 1},    // 1.5x stays 1
       {191, 3840, 2160, 1},    // just short of 2x
       {192, 3840, 2160, 2},    // 2x

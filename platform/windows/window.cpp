@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/windows/integerscale.h"
+#include "platform/presentscale.h"
 
 namespace zembrola {
 
@@ -51,7 +53,9 @@ int scalefor(UINT dpi, HMONITOR monitor) {
   if (GetMonitorInfoA(monitor, &info) == 0) return 1;
   const RECT frame = framearound({0, 0, 0, 0}, dpi);
   const RECT& work = info.rcWork;
-  return integerscale(dpi, side, work.right - work.left - (frame.right - frame.left),
+  // No monitor has a DPI near INT_MAX; the cast only keeps the type honest.
+  return presentscale(static_cast<int>(std::min<UINT>(dpi, INT_MAX)),
+                      work.right - work.left - (frame.right - frame.left),
                       work.bottom - work.top - (frame.bottom - frame.top));
 }
 
@@ -69,10 +73,6 @@ POINT centredposition(int area) {
   const RECT& r = monitor.rcMonitor;
   return {r.left + (r.right - r.left) / 2 - area / 2, r.top + (r.bottom - r.top) / 2 - area / 2};
 }
-
-// Division rounded toward minus infinity: a position left of or above the
-// picture stays outside it once divided.
-int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
 // Window messages are handled in a fiber of their own. While the user drags
@@ -352,7 +352,7 @@ pointersample window::pointer() {
   // otherwise the last one over it stays. In canvas pixels: the pull lands
   // under the pointer.
   if (known && (over || st.anyheld())) {
-    st.last = {floordiv(p.x - st.origin.x, st.scale), floordiv(p.y - st.origin.y, st.scale)};
+    st.last = {tocanvas(p.x - st.origin.x, st.scale), tocanvas(p.y - st.origin.y, st.scale)};
   }
   s.x = st.last.x;
   s.y = st.last.y;
