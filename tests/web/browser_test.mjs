@@ -1,9 +1,13 @@
-// The page in a real browser: Debian's Chromium, headless, driven through
-// puppeteer-core, with the page's folder served from 127.0.0.1. One session
-// goes through the whole scenario and says what it checked.
+// The page in a real browser: Debian's Chromium or Firefox ESR, headless,
+// driven through puppeteer-core, with the page's folder served from
+// 127.0.0.1. One session goes through the whole scenario and says what it
+// checked.
 //
-//   node tests/web/browser_test.mjs PAGE_FOLDER
-import {size, sleep, withpage} from './session.mjs';
+//   node tests/web/browser_test.mjs PAGE_FOLDER [chromium|firefox]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {engines, site, size, sleep, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -12,12 +16,14 @@ function check(ok, what, detail = '') {
 }
 
 const folder = process.argv[2];
-if (!folder) {
-  console.error('usage: node browser_test.mjs PAGE_FOLDER (the folder with index.html)');
+const engine = process.argv[3] || 'chromium';
+if (!folder || !engines.includes(engine)) {
+  console.error(`usage: node browser_test.mjs PAGE_FOLDER [${engines.join('|')}] (the folder with index.html)`);
   process.exit(2);
 }
+const chromium = engine === 'chromium';
 try {
-  await withpage(folder, async (page, url) => {
+  await withpage(folder, async (page, url, browser, served) => {
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -163,15 +169,143 @@ try {
     check(cancelled.some((c) => c.startsWith('contextmenu')) && cancelled.every((c) => c.endsWith('true')),
           'no context menu, no autoscroll', cancelled.join(', '));
 
+    // How to play, in one line under the canvas, clear of it and on screen.
+    const howto = async () => page.evaluate(() => {
+      const line = document.getElementById('howto');
+      const r = line.getBoundingClientRect();
+      const c = document.getElementById('zembrola').getBoundingClientRect();
+      return {shown: r.height > 0, text: line.textContent, top: r.top, left: r.left, right: r.right, bottom: r.bottom, below: c.bottom,
+              width: innerWidth, height: innerHeight};
+    });
+    const line = await howto();
+    check(line.shown && /pull/.test(line.text) && /push/.test(line.text) && line.top >= line.below &&
+          line.left >= 0 && line.right <= line.width && line.bottom <= line.height,
+          'how to play, under the canvas', JSON.stringify(line));
+
     // On a small screen the canvas is shown smaller, and the pointer still
-    // lands on the canvas pixel under it.
+    // lands on the canvas pixel under it; the line on how to play is left out.
     await page.setViewport({width: 300, height: 400, hasTouch: true});
+    await sleep(150);
     const small = await canvas.boundingBox();
     await page.mouse.move(small.x + small.width / 2, small.y + small.height / 2);
     await sleep(150);
     const dots = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
     check(small.width === 300 && small.height === 300 && ['254,256 258,256', '256,254 256,258'].includes(dots),
           'scaled down on a small screen, the marker under the pointer', `${small.width} x ${small.height}, dots at ${dots}`);
+    check(!(await howto()).shown, 'no line on how to play on a small screen');
+
+    // At each device scale, each canvas pixel is a k x k block of device
+    // pixels, k the scale rounded down, and the pointer lands where it is:
+    // the marker's dots beside the pixel under it, and a right hold there
+    // gathers the liquid in that quarter of the picture (a top one, away
+    // from where the pool lies anyway). The page is loaded at each scale, as
+    // a phone would: emulating another scale tells the page nothing.
+    const scales = [
+      {ratio: 2, k: 2, shown: 512, at: [380, 140]},
+      {ratio: 3, k: 3, shown: 512, at: [130, 140]},
+      {ratio: 1.5, k: 1, shown: 512 / 1.5, at: [360, 120]},
+      {ratio: 1, k: 1, shown: 512, at: [140, 150]},
+    ];
+    for (const {ratio, k, shown, at: [cx, cy]} of scales) {
+      await page.setViewport({width: 800, height: 800, deviceScaleFactor: ratio, hasTouch: true});
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+      await sleep(500);
+      const canvas = await page.$('#zembrola');
+      const b = await canvas.boundingBox();
+      // The browser decodes its own screenshot of the canvas and a margin of
+      // the page around it. The canvas is what differs from the page's
+      // background: it must be 512 k device pixels across and every 4 x 4
+      // cell of the picture a uniform block of 4k x 4k. At a fractional
+      // scale the canvas's box is no whole number of CSS pixels, and Chromium
+      // blends the device pixel just outside each edge with the page: that
+      // frame is left out. The marker's two dots may each break a cell.
+      // The clip's corners at even CSS pixels: whole device pixels at 1.5 too.
+      const even = (v) => 2 * Math.floor(v / 2);
+      const clip = {x: even(b.x) - 2, y: even(b.y) - 2};
+      clip.width = even(b.x + b.width) + 4 - clip.x;
+      clip.height = even(b.y + b.height) + 4 - clip.y;
+      const shot = await page.screenshot({encoding: 'base64', clip});
+      const blocks = await page.evaluate(async (png, k, n) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const background = (i) => d[i] === 16 && d[i + 1] === 16 && d[i + 2] === 20;
+        let left = c.width, right = -1, top = c.height, bottom = -1;
+        for (let y = 0; y < c.height; ++y) {
+          for (let x = 0; x < c.width; ++x) {
+            if (background((y * c.width + x) * 4)) continue;
+            left = Math.min(left, x);
+            right = Math.max(right, x + 1);
+            top = Math.min(top, y);
+            bottom = Math.max(bottom, y + 1);
+          }
+        }
+        const r = {width: right - left, height: bottom - top, blended: false};
+        if (r.width === n * k + 2 && r.height === n * k + 2) {
+          r.blended = true;
+          ++left;
+          ++top;
+        }
+        const colours = new Set();
+        const cell = 4 * k;
+        r.mixed = 0;
+        for (let by = top; by < top + n * k; by += cell) {
+          for (let bx = left; bx < left + n * k; bx += cell) {
+            const first = (by * c.width + bx) * 4;
+            let same = true;
+            for (let y = by; y < by + cell && same; ++y) {
+              for (let x = bx; x < bx + cell; ++x) {
+                const i = (y * c.width + x) * 4;
+                if (d[i] !== d[first] || d[i + 1] !== d[first + 1] || d[i + 2] !== d[first + 2]) {
+                  same = false;
+                  break;
+                }
+              }
+            }
+            if (!same) ++r.mixed;
+            colours.add((d[first] << 16) | (d[first + 1] << 8) | d[first + 2]);
+          }
+        }
+        r.colours = colours.size;
+        return r;
+      }, shot, k, size);
+      check(Math.abs(b.width - shown) < 0.05 && Math.abs(b.height - shown) < 0.05 &&
+            (blocks.width === size * k || blocks.blended) && blocks.height === blocks.width && blocks.mixed <= 2,
+            `crisp at device scale ${ratio}`,
+            `shown ${b.width.toFixed(2)} x ${b.height.toFixed(2)} CSS pixels, ${blocks.width} x ${blocks.height} device pixels` +
+            `${blocks.blended ? ' with the blended frame' : ''}, ${blocks.mixed} cells not a uniform block, ${blocks.colours} colours`);
+
+      const x = b.x + (cx + 0.5) * b.width / size;
+      const y = b.y + (cy + 0.5) * b.height / size;
+      await page.mouse.move(x, y);
+      await sleep(150);
+      const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
+      const beside = [`${cx - 2},${cy} ${cx + 2},${cy}`, `${cx},${cy - 2} ${cx},${cy + 2}`];
+      await page.mouse.down({button: 'right'});
+      await sleep(2000);
+      // Bright cells in the quarters: top left, top right, bottom left, bottom right.
+      const quarters = await page.evaluate((n) => {
+        const d = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
+        const q = [0, 0, 0, 0];
+        for (let i = 0; i < n * n; ++i) {
+          if (d[i * 4 + 1] >= 60) q[(Math.floor(i / n) >= n / 2 ? 2 : 0) + (i % n >= n / 2 ? 1 : 0)]++;
+        }
+        return q;
+      }, size);
+      await page.mouse.up({button: 'right'});
+      const mine = (cy >= size / 2 ? 2 : 0) + (cx >= size / 2 ? 1 : 0);
+      check(beside.includes(marker) && quarters.every((q, i) => i === mine || q < quarters[mine]),
+            `the pointer lands under it at device scale ${ratio}`,
+            `marker at ${marker} for ${cx},${cy}; bright pixels by quarter ${quarters.join(', ')}`);
+      await sleep(300);
+    }
 
     check(errors.length === 0, 'no console errors', errors.join('; '));
   });
