@@ -97,12 +97,14 @@ try {
     await sleep(2500);
 
     // A drag that leaves the canvas to the left keeps pulling that way: the
-    // liquid gathers at the left wall.
+    // liquid gathers at the left wall. WebDriver (Firefox) moves the pointer
+    // within the viewport only: there the drag ends at its edge.
     const before = await look();
     await page.mouse.move(at(256, 470).x, at(256, 470).y);
     await page.mouse.down({button: 'left'});
     for (let cx = 256; cx >= -200; cx -= 38) {
-      await page.mouse.move(at(cx, 470 - (256 - cx) * 170 / 456).x, at(cx, 470 - (256 - cx) * 170 / 456).y);
+      const to = at(cx, 470 - (256 - cx) * 170 / 456);
+      await page.mouse.move(chromium ? to.x : Math.max(0, to.x), to.y);
       await sleep(16);
     }
     await sleep(1500);
@@ -112,16 +114,19 @@ try {
           `left/right edge brightness ${before.leftedge}/${before.rightedge} -> ${dragged.leftedge}/${dragged.rightedge}`);
     await sleep(2500);
 
-    // A finger pulls as the left button does.
-    const resting = await look();
-    await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
-    await sleep(300);
-    await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
-    await sleep(1200);
-    const touched = await look();
-    await page.touchscreen.touchEnd();
-    check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
-    await sleep(500);
+    // A finger pulls as the left button does. Headless Firefox cannot make
+    // touches (WebDriver's touch actions fail there).
+    if (chromium) {
+      const resting = await look();
+      await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
+      await sleep(300);
+      await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
+      await sleep(1200);
+      const touched = await look();
+      await page.touchscreen.touchEnd();
+      check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
+      await sleep(500);
+    }
 
     // A middle click flips the marker, also one shorter than a frame (no frame
     // shown between the press and the release). Each click flips it once.
@@ -206,7 +211,7 @@ try {
       {ratio: 1.5, k: 1, shown: 512 / 1.5, at: [360, 120]},
       {ratio: 1, k: 1, shown: 512, at: [140, 150]},
     ];
-    for (const {ratio, k, shown, at: [cx, cy]} of scales) {
+    for (let {ratio, k, shown, at: [cx, cy]} of scales) {
       await page.setViewport({width: 800, height: 800, deviceScaleFactor: ratio, hasTouch: true});
       await page.reload({waitUntil: 'load'});
       await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
@@ -282,8 +287,12 @@ try {
             `shown ${b.width.toFixed(2)} x ${b.height.toFixed(2)} CSS pixels, ${blocks.width} x ${blocks.height} device pixels` +
             `${blocks.blended ? ' with the blended frame' : ''}, ${blocks.mixed} cells not a uniform block, ${blocks.colours} colours`);
 
-      const x = b.x + (cx + 0.5) * b.width / size;
-      const y = b.y + (cy + 0.5) * b.height / size;
+      // Whole CSS pixels, as WebDriver moves the pointer: the canvas pixel
+      // under one is the one the page must find.
+      const x = Math.round(b.x + (cx + 0.5) * b.width / size);
+      const y = Math.round(b.y + (cy + 0.5) * b.height / size);
+      cx = Math.floor((x - b.x) * size / b.width);
+      cy = Math.floor((y - b.y) * size / b.height);
       await page.mouse.move(x, y);
       await sleep(150);
       const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
@@ -308,7 +317,106 @@ try {
     }
 
     check(errors.length === 0, 'no console errors', errors.join('; '));
-  });
+
+    // An app to install: Chromium finds nothing missing (manifest, icons,
+    // service worker). Firefox has no such check.
+    if (chromium) {
+      const cdp = await page.createCDPSession();
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, 'installable as an app', JSON.stringify(installabilityErrors));
+      await cdp.detach();
+    }
+
+    // Kept for use offline: with nothing serving the page any more, a new tab
+    // loads it and frames advance.
+    const worker = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      return {active: registration.active?.state, controlled: !!navigator.serviceWorker.controller,
+              caches: await caches.keys()};
+    });
+    await served.stop();
+    const offline = await browser.newPage();
+    let away = 'no frames';
+    try {
+      await offline.goto(url, {waitUntil: 'load'});
+      await offline.waitForFunction(() => window.zembrola && window.zembrola.frames > 30, {timeout: 10000});
+      away = `${await offline.evaluate(() => window.zembrola.frames)} frames`;
+    } catch (e) {
+      away = e.message;
+    }
+    await offline.close();
+    check(worker.controlled && /^\d+ frames$/.test(away), 'a new tab loads the page offline',
+          `${JSON.stringify(worker)}; offline: ${away}`);
+
+    // A new build reaches a returning visitor: the same origin serves another
+    // build (another file, and so another cache name); after one reload the
+    // page runs the new files, and the old cache is gone.
+    const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
+    try {
+      fs.cpSync(folder, rebuilt, {recursive: true});
+      const index = path.join(rebuilt, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="rebuilt">\n<title>'));
+      const script = path.join(rebuilt, 'serviceworker.js');
+      fs.writeFileSync(script, fs.readFileSync(script, 'utf8').replace(/'zembrola-[0-9a-f]+'/, "'zembrola-rebuilt'"));
+      served.folder = rebuilt;
+      await served.start();
+      await page.reload({waitUntil: 'load'});
+      // The page reloads itself once the new worker has taken over.
+      let now = null;
+      for (const until = Date.now() + 15000; Date.now() < until && !now; await sleep(200)) {
+        now = await page.evaluate(async () => {
+          if (!document.querySelector('meta[name="build"]') || !window.zembrola || window.zembrola.frames === 0) return null;
+          return {caches: await caches.keys(), worker: navigator.serviceWorker.controller?.scriptURL};
+        }).catch(() => null);
+      }
+      check(now !== null && now.caches.join() === 'zembrola-rebuilt', 'a new build replaces the kept one after a reload',
+            `before ${worker.caches.join()}, after ${now ? now.caches.join() : 'still the old page'}`);
+    } finally {
+      fs.rmSync(rebuilt, {recursive: true, force: true});
+    }
+
+    // When the program cannot start, the page says why in the middle of a
+    // phone's screen, and shows no canvas: without its WebAssembly (the
+    // server answers 404), or without a canvas of the name the program looks
+    // for (its own message, from its failure to open the window).
+    const failures = [
+      {what: 'the WebAssembly missing', change: (copy) => fs.rmSync(path.join(copy, 'zembrola.wasm')),
+       says: /^Zembrola could not start/},
+      {what: 'no canvas for the program', says: /^Zembrola could not start: cannot open the window: .*canvas/,
+       change: (copy) => {
+         const index = path.join(copy, 'index.html');
+         fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<canvas id="zembrola"', '<canvas id="renamed"'));
+       }},
+    ];
+    for (const {what, change, says} of failures) {
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-broken-'));
+      const broken = new site(copy);
+      const tab = await browser.newPage();
+      try {
+        fs.cpSync(folder, copy, {recursive: true});
+        change(copy);
+        await broken.start();
+        await tab.setViewport({width: 360, height: 640});
+        await tab.goto(broken.url, {waitUntil: 'load'});
+        await tab.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000}).catch(() => {});
+        const shown = await tab.evaluate(() => {
+          const m = document.getElementById('message');
+          const r = m.getBoundingClientRect();
+          const c = document.querySelector('canvas').getBoundingClientRect();
+          return {text: m.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+                  canvas: c.width * c.height, width: innerWidth, height: innerHeight};
+        });
+        const middle = (shown.left + shown.right) / 2;
+        check(says.test(shown.text) && shown.left >= 0 && shown.right <= shown.width && Math.abs(middle - shown.width / 2) <= 1 &&
+              shown.top >= 0 && shown.bottom <= shown.height && shown.canvas === 0,
+              `says so in the middle of the page: ${what}`, JSON.stringify(shown));
+      } finally {
+        await tab.close();
+        await broken.stop();
+        fs.rmSync(copy, {recursive: true, force: true});
+      }
+    }
+  }, engine);
 } catch (e) {
   check(false, 'the scenario ran to its end', e.stack || String(e));
 }
