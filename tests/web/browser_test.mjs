@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {engines, site, size, sleep, withpage} from './session.mjs';
+import {decodepng, engines, site, size, sleep, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -231,16 +231,9 @@ try {
       clip.width = even(b.x + b.width) + 4 - clip.x;
       clip.height = even(b.y + b.height) + 4 - clip.y;
       const shot = await page.screenshot({encoding: 'base64', clip});
-      const blocks = await page.evaluate(async (png, k, n) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const c = document.createElement('canvas');
-        c.width = image.width;
-        c.height = image.height;
-        const g = c.getContext('2d');
-        g.drawImage(image, 0, 0);
-        const d = g.getImageData(0, 0, c.width, c.height).data;
+      const blocks = await page.evaluate(async (decode, png, k, n) => {
+        const c = await (0, eval)(`(${decode})`)(png);
+        const d = c.data;
         const background = (i) => d[i] === 16 && d[i + 1] === 16 && d[i + 2] === 20;
         let left = c.width, right = -1, top = c.height, bottom = -1;
         for (let y = 0; y < c.height; ++y) {
@@ -280,7 +273,7 @@ try {
         }
         r.colours = colours.size;
         return r;
-      }, shot, k, size);
+      }, decodepng.toString(), shot, k, size);
       check(Math.abs(b.width - shown) < 0.05 && Math.abs(b.height - shown) < 0.05 &&
             (blocks.width === size * k || blocks.blended) && blocks.height === blocks.width && blocks.mixed <= 2,
             `crisp at device scale ${ratio}`,

@@ -59,6 +59,25 @@ export class site {
   }
 }
 
+// Run in the page (its source goes there as text): the pixels of a PNG
+// screenshot, decoded by the browser itself, as {width, height, data} with
+// data as ImageData's bytes R, G, B, A.
+export function decodepng(png) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => {
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      resolve({width: c.width, height: c.height, data: g.getImageData(0, 0, c.width, c.height).data});
+    };
+    image.onerror = () => reject(new Error('the screenshot is no PNG'));
+    image.src = 'data:image/png;base64,' + png;
+  });
+}
+
 export const engines = ['chromium', 'firefox'];
 
 // The browser, headless, with the profile folder given.

@@ -6,7 +6,7 @@
 //   node tests/web/webkit_test.mjs PAGE_FOLDER   (webkit_test.sh gives it an Xvfb)
 import {spawn} from 'node:child_process';
 import net from 'node:net';
-import {site, size, sleep} from './session.mjs';
+import {decodepng, site, size, sleep} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -82,23 +82,14 @@ try {
   const png = await call('GET', `${at}/element/${canvas}/screenshot`);
   const rows = await call('POST', `${at}/execute/async`, {args: [png], script: `
     const done = arguments[arguments.length - 1];
-    const image = new Image();
-    image.onload = () => {
-      const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
+    (${decodepng})(arguments[0]).then((c) => {
       const mean = (from, to) => {
         let sum = 0;
-        for (let y = from; y < to; ++y) for (let x = 0; x < c.width; ++x) sum += d[(y * c.width + x) * 4 + 1];
+        for (let y = from; y < to; ++y) for (let x = 0; x < c.width; ++x) sum += c.data[(y * c.width + x) * 4 + 1];
         return sum / ((to - from) * c.width);
       };
       done({width: c.width, height: c.height, top: mean(0, c.height >> 1), bottom: mean(c.height - (c.height >> 3), c.height)});
-    };
-    image.onerror = () => done(null);
-    image.src = 'data:image/png;base64,' + arguments[0];`});
+    }, () => done(null));`});
   check(rows !== null && rows.width === size && rows.height === size && rows.bottom > 30 && rows.top < rows.bottom / 10,
         'the pool shows at the bottom', JSON.stringify(rows));
 } catch (e) {
