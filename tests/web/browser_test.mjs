@@ -203,8 +203,10 @@ try {
     // pixels, k the scale rounded down, and the pointer lands where it is:
     // the marker's dots beside the pixel under it, and a right hold there
     // gathers the liquid in that quarter of the picture (a top one, away
-    // from where the pool lies anyway). The page is loaded at each scale, as
-    // a phone would: emulating another scale tells the page nothing.
+    // from where the pool lies anyway). Firefox tells the page of the new
+    // scale as a move to another screen would, and the page refits itself;
+    // Chromium's emulation of a scale sends no such change, so there the
+    // page is loaded again at each scale, as a phone would load it.
     const scales = [
       {ratio: 2, k: 2, shown: 512, at: [380, 140]},
       {ratio: 3, k: 3, shown: 512, at: [130, 140]},
@@ -213,8 +215,10 @@ try {
     ];
     for (let {ratio, k, shown, at: [cx, cy]} of scales) {
       await page.setViewport({width: 800, height: 800, deviceScaleFactor: ratio, hasTouch: true});
-      await page.reload({waitUntil: 'load'});
-      await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+      if (chromium) {
+        await page.reload({waitUntil: 'load'});
+        await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+      }
       await sleep(500);
       const canvas = await page.$('#zembrola');
       const b = await canvas.boundingBox();
@@ -290,6 +294,11 @@ try {
       await sleep(150);
       const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
       const beside = [`${cx - 2},${cy} ${cx + 2},${cy}`, `${cx},${cy - 2} ${cx},${cy + 2}`];
+      // A page not loaded again may still push from the clicks above.
+      if (marker === beside[1]) {
+        await page.mouse.click(x, y, {button: 'middle'});
+        await sleep(100);
+      }
       await page.mouse.down({button: 'right'});
       await sleep(2000);
       // Bright cells in the quarters: top left, top right, bottom left, bottom right.
