@@ -332,8 +332,9 @@ try {
     // Kept for use offline: with nothing serving the page any more, a new tab
     // loads it and frames advance.
     const worker = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      return {active: registration.active?.state, controlled: !!navigator.serviceWorker.controller,
+      const none = new Promise((resolve) => setTimeout(() => resolve(null), 10000));
+      const registration = await Promise.race([navigator.serviceWorker.ready, none]);
+      return {active: registration?.active?.state, controlled: !!navigator.serviceWorker.controller,
               caches: await caches.keys()};
     });
     await served.stop();
@@ -352,7 +353,8 @@ try {
 
     // A new build reaches a returning visitor: the same origin serves another
     // build (another file, and so another cache name); after one reload the
-    // page runs the new files, and the old cache is gone.
+    // page runs the new files, and soon the new build is the one kept, the
+    // old cache gone.
     const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
     try {
       fs.cpSync(folder, rebuilt, {recursive: true});
@@ -363,16 +365,24 @@ try {
       served.folder = rebuilt;
       await served.start();
       await page.reload({waitUntil: 'load'});
-      // The page reloads itself once the new worker has taken over.
       let now = null;
       for (const until = Date.now() + 15000; Date.now() < until && !now; await sleep(200)) {
         now = await page.evaluate(async () => {
           if (!document.querySelector('meta[name="build"]') || !window.zembrola || window.zembrola.frames === 0) return null;
-          return {caches: await caches.keys(), worker: navigator.serviceWorker.controller?.scriptURL};
+          const kept = await caches.keys();
+          if (kept.join() !== 'zembrola-rebuilt') return null;
+          const index = await (await caches.open(kept[0])).match('index.html');
+          return index && (await index.text()).includes('<meta name="build"') ? {caches: kept} : null;
         }).catch(() => null);
       }
-      check(now !== null && now.caches.join() === 'zembrola-rebuilt', 'a new build replaces the kept one after a reload',
-            `before ${worker.caches.join()}, after ${now ? now.caches.join() : 'still the old page'}`);
+      const state = now ? '' : await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const w = (x) => x ? `${x.scriptURL.replace(/.*\//, '')} ${x.state}` : 'none';
+        return `${document.querySelector('meta[name="build"]') ? 'the new page' : 'still the old page'}; workers installing ${w(r?.installing)}, waiting ${w(r?.waiting)}, ` +
+               `active ${w(r?.active)}, caches ${(await caches.keys()).join()}`;
+      }).catch((e) => e.message);
+      check(now !== null, 'a new build replaces the kept one after a reload',
+            `before ${worker.caches.join()}, after ${now ? now.caches.join() : state}`);
     } finally {
       fs.rmSync(rebuilt, {recursive: true, force: true});
     }
