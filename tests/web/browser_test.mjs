@@ -377,8 +377,10 @@ try {
       }
       const state = now ? '' : await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
+        const again = await r.update().then(() => 'updated', (e) => e.message);
+        await new Promise((resolve) => setTimeout(resolve, 2000));
         const w = (x) => x ? `${x.scriptURL.replace(/.*\//, '')} ${x.state}` : 'none';
-        return `${document.querySelector('meta[name="build"]') ? 'the new page' : 'still the old page'}; workers installing ${w(r?.installing)}, waiting ${w(r?.waiting)}, ` +
+        return `${document.querySelector('meta[name="build"]') ? 'the new page' : 'still the old page'}; update again: ${again}; workers installing ${w(r?.installing)}, waiting ${w(r?.waiting)}, ` +
                `active ${w(r?.active)}, caches ${(await caches.keys()).join()}`;
       }).catch((e) => e.message);
       check(now !== null, 'a new build replaces the kept one after a reload',
