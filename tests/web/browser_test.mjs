@@ -143,8 +143,9 @@ try {
     let flips = true;
     while (short === 0 && clicks < 20) {
       const before = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(window.zembrola.frames))));
-      await page.mouse.down({button: 'middle'});
-      await page.mouse.up({button: 'middle'});
+      // One command for the press and the release: over WebDriver BiDi two
+      // round trips rarely fit in a frame.
+      await page.mouse.click(m.x, m.y, {button: 'middle'});
       const after = await frames();
       ++clicks;
       if (after === before) ++short;
