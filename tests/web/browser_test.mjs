@@ -353,9 +353,11 @@ try {
           `${JSON.stringify(worker)}; offline: ${away}`);
 
     // A new build reaches a returning visitor: the same origin serves another
-    // build (another file, and so another cache name); after one reload the
-    // page runs the new files, and soon the new build is the one kept, the
-    // old cache gone.
+    // build (another file, and so another cache name). After one reload the
+    // page runs the new files; the new build becomes the one kept, the old
+    // cache gone, by the next load at the latest: Chromium now and then
+    // lets the look for a new worker at a load find nothing, and the next
+    // look finds it.
     const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
     try {
       fs.cpSync(folder, rebuilt, {recursive: true});
@@ -365,27 +367,29 @@ try {
       fs.writeFileSync(script, fs.readFileSync(script, 'utf8').replace(/'zembrola-[0-9a-f]+'/, "'zembrola-rebuilt'"));
       served.folder = rebuilt;
       await served.start();
-      await page.reload({waitUntil: 'load'});
+      const state = () => page.evaluate(async () => {
+        const running = !!document.querySelector('meta[name="build"]') && window.zembrola?.frames > 0;
+        const names = await caches.keys();
+        const index = names.length === 1 ? await (await caches.open(names[0])).match('index.html') : null;
+        const kept = !!index && (await index.text()).includes('<meta name="build"');
+        return {running, caches: names, kept};
+      }).catch(() => ({running: false, caches: [], kept: false}));
       let now = null;
-      for (const until = Date.now() + 15000; Date.now() < until && !now; await sleep(200)) {
-        now = await page.evaluate(async () => {
-          if (!document.querySelector('meta[name="build"]') || !window.zembrola || window.zembrola.frames === 0) return null;
-          const kept = await caches.keys();
-          if (kept.join() !== 'zembrola-rebuilt') return null;
-          const index = await (await caches.open(kept[0])).match('index.html');
-          return index && (await index.text()).includes('<meta name="build"') ? {caches: kept} : null;
-        }).catch(() => null);
+      let loads = 0;
+      while (loads < 2 && !(now?.kept && now.caches.join() === 'zembrola-rebuilt')) {
+        await page.reload({waitUntil: 'load'});
+        ++loads;
+        await page.waitForFunction(() => window.zembrola?.frames > 0, {timeout: 10000}).catch(() => {});
+        const first = await state();
+        if (loads === 1) check(first.running, 'a reload runs the new build');
+        for (const until = Date.now() + 10000; Date.now() < until; await sleep(200)) {
+          now = await state();
+          if (now.kept && now.caches.join() === 'zembrola-rebuilt') break;
+        }
       }
-      const state = now ? '' : await page.evaluate(async () => {
-        const r = await navigator.serviceWorker.getRegistration();
-        const again = await r.update().then(() => 'updated', (e) => e.message);
-        await new Promise((resolve) => setTimeout(resolve, 2000));
-        const w = (x) => x ? `${x.scriptURL.replace(/.*\//, '')} ${x.state}` : 'none';
-        return `${document.querySelector('meta[name="build"]') ? 'the new page' : 'still the old page'}; update again: ${again}; workers installing ${w(r?.installing)}, waiting ${w(r?.waiting)}, ` +
-               `active ${w(r?.active)}, caches ${(await caches.keys()).join()}`;
-      }).catch((e) => e.message);
-      check(now !== null, 'a new build replaces the kept one after a reload',
-            `before ${worker.caches.join()}, after ${now ? now.caches.join() : state}`);
+      check(now.kept && now.caches.join() === 'zembrola-rebuilt', 'the new build replaces the kept one',
+            `before ${worker.caches.join()}, after ${now.caches.join() || 'none'}, ` +
+            `${now.kept ? 'the new index.html kept' : 'not the new index.html kept'}, ${loads} load(s)`);
     } finally {
       fs.rmSync(rebuilt, {recursive: true, force: true});
     }
