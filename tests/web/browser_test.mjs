@@ -355,9 +355,9 @@ try {
     // A new build reaches a returning visitor: the same origin serves another
     // build (another file, and so another cache name). After one reload the
     // page runs the new files; the new build becomes the one kept, the old
-    // cache gone, by the next load at the latest: Chromium now and then
-    // lets the look for a new worker at a load find nothing, and the next
-    // look finds it.
+    // cache gone, by the next load at the latest: now and then the look for
+    // a new worker at a load finds nothing (seen in Chromium and Firefox on a
+    // loaded machine), and the next look finds it.
     const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
     try {
       fs.cpSync(folder, rebuilt, {recursive: true});

@@ -123,8 +123,12 @@ try {
     }
     return white.sort().join(' ');`, size);
   check(marker === `${cx - 2},${cy} ${cx + 2},${cy}`, 'the marker under the pointer', `dots at ${marker} for ${cx},${cy}`);
+  // Held for 120 frames, however slowly a loaded machine draws them.
   xdotool('mousedown', 3);
-  await sleep(2000);
+  const held = await run('return window.zembrola.frames');
+  for (const until = Date.now() + 15000; Date.now() < until; await sleep(100)) {
+    if (await run('return window.zembrola.frames') >= held + 120) break;
+  }
   const quarters = await run(`const n = arguments[0];
     const d = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
     const q = [0, 0, 0, 0];
