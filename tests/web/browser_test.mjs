@@ -354,10 +354,11 @@ try {
 
     // A new build reaches a returning visitor: the same origin serves another
     // build (another file, and so another cache name). After one reload the
-    // page runs the new files; the new build becomes the one kept, the old
-    // cache gone, by the next load at the latest: now and then the look for
-    // a new worker at a load finds nothing (seen in Chromium and Firefox on a
-    // loaded machine), and the next look finds it.
+    // page runs the new files; once the browser has looked for a new worker,
+    // the new build is the one kept and the old cache is gone. The page asks
+    // for that look at every load, but the browser now and then lets it find
+    // nothing (seen in Chromium and Firefox on a loaded machine, the next
+    // look finding it), so the test asks once more itself.
     const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
     try {
       fs.cpSync(folder, rebuilt, {recursive: true});
@@ -367,29 +368,25 @@ try {
       fs.writeFileSync(script, fs.readFileSync(script, 'utf8').replace(/'zembrola-[0-9a-f]+'/, "'zembrola-rebuilt'"));
       served.folder = rebuilt;
       await served.start();
-      const state = () => page.evaluate(async () => {
-        const running = !!document.querySelector('meta[name="build"]') && window.zembrola?.frames > 0;
-        const names = await caches.keys();
-        const index = names.length === 1 ? await (await caches.open(names[0])).match('index.html') : null;
-        const kept = !!index && (await index.text()).includes('<meta name="build"');
-        return {running, caches: names, kept};
-      }).catch(() => ({running: false, caches: [], kept: false}));
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => window.zembrola?.frames > 0, {timeout: 10000}).catch(() => {});
+      check(await page.evaluate(() => !!document.querySelector('meta[name="build"]')), 'a reload runs the new build');
+      const update = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration.update().then(() => 'looked', (e) => e.message);
+      }).catch((e) => e.message);
       let now = null;
-      let loads = 0;
-      while (loads < 2 && !(now?.kept && now.caches.join() === 'zembrola-rebuilt')) {
-        await page.reload({waitUntil: 'load'});
-        ++loads;
-        await page.waitForFunction(() => window.zembrola?.frames > 0, {timeout: 10000}).catch(() => {});
-        const first = await state();
-        if (loads === 1) check(first.running, 'a reload runs the new build');
-        for (const until = Date.now() + 10000; Date.now() < until; await sleep(200)) {
-          now = await state();
-          if (now.kept && now.caches.join() === 'zembrola-rebuilt') break;
-        }
+      for (const until = Date.now() + 15000; Date.now() < until; await sleep(200)) {
+        now = await page.evaluate(async () => {
+          const names = await caches.keys();
+          const index = names.length === 1 ? await (await caches.open(names[0])).match('index.html') : null;
+          return {caches: names, kept: !!index && (await index.text()).includes('<meta name="build"')};
+        }).catch(() => ({caches: [], kept: false}));
+        if (now.kept && now.caches.join() === 'zembrola-rebuilt') break;
       }
       check(now.kept && now.caches.join() === 'zembrola-rebuilt', 'the new build replaces the kept one',
             `before ${worker.caches.join()}, after ${now.caches.join() || 'none'}, ` +
-            `${now.kept ? 'the new index.html kept' : 'not the new index.html kept'}, ${loads} load(s)`);
+            `${now.kept ? 'the new index.html kept' : 'not the new index.html kept'} (${update})`);
     } finally {
       fs.rmSync(rebuilt, {recursive: true, force: true});
     }
