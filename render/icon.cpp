@@ -73,4 +73,27 @@ std::vector<std::uint32_t> drawicon(int size) {
   return pixels;
 }
 
+std::vector<std::uint32_t> drawmaskableicon(int size) {
+  if (size <= 0) return {};
+  // A rounded square of side s with corners of radius s / 8 reaches
+  // (3 / 8 * sqrt(2) + 1 / 8) * s, about 0.655 * s, from its centre: at three
+  // fifths of the size that is 0.393 * size, inside the circle of 0.4 * size.
+  const int inner = size * 3 / 5;
+  const int offset = (size - inner) / 2;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                    opaque(fadecolour));
+  const std::vector<std::uint32_t> icon = drawicon(inner);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const std::uint32_t p = icon[static_cast<std::size_t>(y) * static_cast<std::size_t>(inner) +
+                                   static_cast<std::size_t>(x)];
+      // The rounded corners are transparent: the background shows there.
+      if ((p >> 24) == 0) continue;
+      pixels[static_cast<std::size_t>(y + offset) * static_cast<std::size_t>(size) +
+             static_cast<std::size_t>(x + offset)] = p;
+    }
+  }
+  return pixels;
+}
+
 }  // namespace zembrola

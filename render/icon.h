@@ -14,4 +14,10 @@ namespace zembrola {
 // every build draws the same pixels.
 std::vector<std::uint32_t> drawicon(int size);
 
+// The same drawing for a platform that cuts the icon to a shape of its own
+// (a circle, a squircle): fully opaque, the dark red background to the edges,
+// and the drawing small enough to lie inside the central circle whose
+// diameter is four fifths of the size, which every such shape keeps.
+std::vector<std::uint32_t> drawmaskableicon(int size);
+
 }  // namespace zembrola

@@ -29,5 +29,28 @@ TEST(Icon, PoolUnderDarkRedWithTransparentCorners) {
   }
 }
 
+// The one for shapes cut by the platform: opaque to the edges, and nothing
+// but the background outside the central circle of 80 % of the size, so no
+// mask cuts into the drawing; the pool is still there inside.
+TEST(Icon, MaskableKeepsTheDrawingInsideTheSafeCircle) {
+  for (const int size : {192, 512}) {
+    SCOPED_TRACE(size);
+    const std::vector<std::uint32_t> icon = drawmaskableicon(size);
+    ASSERT_EQ(icon.size(), static_cast<std::size_t>(size) * size);
+    bool pool = false;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const std::uint32_t p = icon[static_cast<std::size_t>(y) * size + x];
+        ASSERT_EQ(p >> 24, 0xffu) << x << ", " << y;
+        // Pixel centres against the circle, in halves of a pixel.
+        const long long dx = 2 * x + 1 - size, dy = 2 * y + 1 - size, r = 4LL * size / 5;
+        if (dx * dx + dy * dy > r * r) ASSERT_EQ(p, 0xff0c0000u) << x << ", " << y;
+        if (p == 0xffdcdcf0u) pool = true;
+      }
+    }
+    EXPECT_TRUE(pool);
+  }
+}
+
 }  // namespace
 }  // namespace zembrola

@@ -69,8 +69,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagema
 
 # What the web build and its tests need: Debian's emscripten (offline, its
 # system libraries ready-built), node for the headless driver and
-# puppeteer-core, and the browser it drives.
-web_packages=(emscripten nodejs chromium)
+# puppeteer-core, and the browsers the page is tried in: Chromium, Firefox
+# ESR, and WebKit through its WebDriver (on the tests' Xvfb).
+web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver)
 
 # npm for puppeteer-core: Debian's package, unless npm is there already (a
 # nodejs from elsewhere, such as NodeSource's, brings its own and conflicts

@@ -1,8 +1,9 @@
 // The page's cost in headless Chromium (software rendering, no GPU): the CPU
 // of the whole browser, every process of it, as a share of one core, at rest
-// and stirred with the left button, and the frames shown per second.
+// and stirred with the left button, and the frames shown per second, at a
+// device scale (1 unless told: at 2 each canvas pixel is 2 x 2 device pixels).
 //
-//   node bench/web/browser_bench.mjs PAGE_FOLDER [SECONDS]
+//   node bench/web/browser_bench.mjs PAGE_FOLDER [SECONDS] [SCALE]
 //
 // Needs the browser test's puppeteer-core: npm ci --prefix tests/web.
 import fs from 'node:fs';
@@ -10,6 +11,7 @@ import {size, sleep, withpage} from '../../tests/web/session.mjs';
 
 const folder = process.argv[2];
 const seconds = Number(process.argv[3] || 10);
+const scale = Number(process.argv[4] || 1);
 const tick = 100;  // clock ticks per second in /proc/PID/stat (USER_HZ)
 
 // utime + stime of the process and all its descendants, in ticks.
@@ -39,6 +41,7 @@ function cputicks(root) {
 
 await withpage(folder, async (page, url, browser) => {
   const pid = browser.process().pid;
+  await page.setViewport({width: 800, height: 800, deviceScaleFactor: scale, hasTouch: true});
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0);
   const box = await (await page.$('#zembrola')).boundingBox();
@@ -53,7 +56,7 @@ await withpage(folder, async (page, url, browser) => {
     const elapsed = (Date.now() - t0) / 1000;
     const cpu = (cputicks(pid) - c0) / tick / elapsed * 100;
     const fps = (await frames() - f0) / elapsed;
-    console.log(`${what}: browser CPU ${cpu.toFixed(1)}% of one core, ${fps.toFixed(1)} frames/s over ${elapsed.toFixed(1)} s`);
+    console.log(`${what} at scale ${scale}: browser CPU ${cpu.toFixed(1)}% of one core, ${fps.toFixed(1)} frames/s over ${elapsed.toFixed(1)} s`);
   }
   await measure('at rest', (until) => sleep(until - Date.now()));
   // Circles just above the pool, about 60 pointer moves a second.

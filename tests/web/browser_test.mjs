@@ -1,9 +1,13 @@
-// The page in a real browser: Debian's Chromium, headless, driven through
-// puppeteer-core, with the page's folder served from 127.0.0.1. One session
-// goes through the whole scenario and says what it checked.
+// The page in a real browser: Debian's Chromium or Firefox ESR, headless,
+// driven through puppeteer-core, with the page's folder served from
+// 127.0.0.1. One session goes through the whole scenario and says what it
+// checked.
 //
-//   node tests/web/browser_test.mjs PAGE_FOLDER
-import {size, sleep, withpage} from './session.mjs';
+//   node tests/web/browser_test.mjs PAGE_FOLDER [chromium|firefox]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {decodepng, engines, site, size, sleep, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -12,12 +16,14 @@ function check(ok, what, detail = '') {
 }
 
 const folder = process.argv[2];
-if (!folder) {
-  console.error('usage: node browser_test.mjs PAGE_FOLDER (the folder with index.html)');
+const engine = process.argv[3] || 'chromium';
+if (!folder || !engines.includes(engine)) {
+  console.error(`usage: node browser_test.mjs PAGE_FOLDER [${engines.join('|')}] (the folder with index.html)`);
   process.exit(2);
 }
+const chromium = engine === 'chromium';
 try {
-  await withpage(folder, async (page, url) => {
+  await withpage(folder, async (page, url, browser, served) => {
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -91,12 +97,14 @@ try {
     await sleep(2500);
 
     // A drag that leaves the canvas to the left keeps pulling that way: the
-    // liquid gathers at the left wall.
+    // liquid gathers at the left wall. WebDriver (Firefox) moves the pointer
+    // within the viewport only: there the drag ends at its edge.
     const before = await look();
     await page.mouse.move(at(256, 470).x, at(256, 470).y);
     await page.mouse.down({button: 'left'});
     for (let cx = 256; cx >= -200; cx -= 38) {
-      await page.mouse.move(at(cx, 470 - (256 - cx) * 170 / 456).x, at(cx, 470 - (256 - cx) * 170 / 456).y);
+      const to = at(cx, 470 - (256 - cx) * 170 / 456);
+      await page.mouse.move(chromium ? to.x : Math.max(0, to.x), to.y);
       await sleep(16);
     }
     await sleep(1500);
@@ -106,16 +114,19 @@ try {
           `left/right edge brightness ${before.leftedge}/${before.rightedge} -> ${dragged.leftedge}/${dragged.rightedge}`);
     await sleep(2500);
 
-    // A finger pulls as the left button does.
-    const resting = await look();
-    await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
-    await sleep(300);
-    await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
-    await sleep(1200);
-    const touched = await look();
-    await page.touchscreen.touchEnd();
-    check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
-    await sleep(500);
+    // A finger pulls as the left button does. Headless Firefox cannot make
+    // touches (WebDriver's touch actions fail there).
+    if (chromium) {
+      const resting = await look();
+      await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
+      await sleep(300);
+      await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
+      await sleep(1200);
+      const touched = await look();
+      await page.touchscreen.touchEnd();
+      check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
+      await sleep(500);
+    }
 
     // A middle click flips the marker, also one shorter than a frame (no frame
     // shown between the press and the release). Each click flips it once.
@@ -132,8 +143,9 @@ try {
     let flips = true;
     while (short === 0 && clicks < 20) {
       const before = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(window.zembrola.frames))));
-      await page.mouse.down({button: 'middle'});
-      await page.mouse.up({button: 'middle'});
+      // One command for the press and the release: over WebDriver BiDi two
+      // round trips rarely fit in a frame.
+      await page.mouse.click(m.x, m.y, {button: 'middle'});
       const after = await frames();
       ++clicks;
       if (after === before) ++short;
@@ -163,18 +175,264 @@ try {
     check(cancelled.some((c) => c.startsWith('contextmenu')) && cancelled.every((c) => c.endsWith('true')),
           'no context menu, no autoscroll', cancelled.join(', '));
 
+    // How to play, in one line under the canvas, clear of it and on screen.
+    const howto = async () => page.evaluate(() => {
+      const line = document.getElementById('howto');
+      const r = line.getBoundingClientRect();
+      const c = document.getElementById('zembrola').getBoundingClientRect();
+      return {shown: r.height > 0, text: line.textContent, top: r.top, left: r.left, right: r.right, bottom: r.bottom, below: c.bottom,
+              width: innerWidth, height: innerHeight};
+    });
+    const line = await howto();
+    check(line.shown && /pull/.test(line.text) && /push/.test(line.text) && line.top >= line.below &&
+          line.left >= 0 && line.right <= line.width && line.bottom <= line.height,
+          'how to play, under the canvas', JSON.stringify(line));
+
     // On a small screen the canvas is shown smaller, and the pointer still
-    // lands on the canvas pixel under it.
+    // lands on the canvas pixel under it; the line on how to play is left out.
     await page.setViewport({width: 300, height: 400, hasTouch: true});
+    await sleep(150);
     const small = await canvas.boundingBox();
     await page.mouse.move(small.x + small.width / 2, small.y + small.height / 2);
     await sleep(150);
     const dots = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
     check(small.width === 300 && small.height === 300 && ['254,256 258,256', '256,254 256,258'].includes(dots),
           'scaled down on a small screen, the marker under the pointer', `${small.width} x ${small.height}, dots at ${dots}`);
+    check(!(await howto()).shown, 'no line on how to play on a small screen');
+
+    // At each device scale, each canvas pixel is a k x k block of device
+    // pixels, k the scale rounded down, and the pointer lands where it is:
+    // the marker's dots beside the pixel under it, and a right hold there
+    // gathers the liquid in that quarter of the picture (a top one, away
+    // from where the pool lies anyway). Firefox tells the page of the new
+    // scale as a move to another screen would, and the page refits itself;
+    // Chromium's emulation of a scale sends no such change, so there the
+    // page is loaded again at each scale, as a phone would load it.
+    const scales = [
+      {ratio: 2, k: 2, shown: 512, at: [380, 140]},
+      {ratio: 3, k: 3, shown: 512, at: [130, 140]},
+      {ratio: 1.5, k: 1, shown: 512 / 1.5, at: [360, 120]},
+      {ratio: 1, k: 1, shown: 512, at: [140, 150]},
+    ];
+    for (let {ratio, k, shown, at: [cx, cy]} of scales) {
+      await page.setViewport({width: 800, height: 800, deviceScaleFactor: ratio, hasTouch: true});
+      if (chromium) {
+        await page.reload({waitUntil: 'load'});
+        await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+      }
+      await sleep(500);
+      const canvas = await page.$('#zembrola');
+      const b = await canvas.boundingBox();
+      // The browser decodes its own screenshot of the canvas and a margin of
+      // the page around it. The canvas is what differs from the page's
+      // background: it must be 512 k device pixels across and every 4 x 4
+      // cell of the picture a uniform block of 4k x 4k. At a fractional
+      // scale the canvas's box is no whole number of CSS pixels, and Chromium
+      // blends the device pixel just outside each edge with the page: that
+      // frame is left out. The marker's two dots may each break a cell.
+      // The clip's corners at even CSS pixels: whole device pixels at 1.5 too.
+      const even = (v) => 2 * Math.floor(v / 2);
+      const clip = {x: even(b.x) - 2, y: even(b.y) - 2};
+      clip.width = even(b.x + b.width) + 4 - clip.x;
+      clip.height = even(b.y + b.height) + 4 - clip.y;
+      const shot = await page.screenshot({encoding: 'base64', clip});
+      const blocks = await page.evaluate(async (decode, png, k, n) => {
+        const c = await (0, eval)(`(${decode})`)(png);
+        const d = c.data;
+        const background = (i) => d[i] === 16 && d[i + 1] === 16 && d[i + 2] === 20;
+        let left = c.width, right = -1, top = c.height, bottom = -1;
+        for (let y = 0; y < c.height; ++y) {
+          for (let x = 0; x < c.width; ++x) {
+            if (background((y * c.width + x) * 4)) continue;
+            left = Math.min(left, x);
+            right = Math.max(right, x + 1);
+            top = Math.min(top, y);
+            bottom = Math.max(bottom, y + 1);
+          }
+        }
+        const r = {width: right - left, height: bottom - top, blended: false};
+        if (r.width === n * k + 2 && r.height === n * k + 2) {
+          r.blended = true;
+          ++left;
+          ++top;
+        }
+        const colours = new Set();
+        const cell = 4 * k;
+        r.mixed = 0;
+        for (let by = top; by < top + n * k; by += cell) {
+          for (let bx = left; bx < left + n * k; bx += cell) {
+            const first = (by * c.width + bx) * 4;
+            let same = true;
+            for (let y = by; y < by + cell && same; ++y) {
+              for (let x = bx; x < bx + cell; ++x) {
+                const i = (y * c.width + x) * 4;
+                if (d[i] !== d[first] || d[i + 1] !== d[first + 1] || d[i + 2] !== d[first + 2]) {
+                  same = false;
+                  break;
+                }
+              }
+            }
+            if (!same) ++r.mixed;
+            colours.add((d[first] << 16) | (d[first + 1] << 8) | d[first + 2]);
+          }
+        }
+        r.colours = colours.size;
+        return r;
+      }, decodepng.toString(), shot, k, size);
+      check(Math.abs(b.width - shown) < 0.05 && Math.abs(b.height - shown) < 0.05 &&
+            (blocks.width === size * k || blocks.blended) && blocks.height === blocks.width && blocks.mixed <= 2,
+            `crisp at device scale ${ratio}`,
+            `shown ${b.width.toFixed(2)} x ${b.height.toFixed(2)} CSS pixels, ${blocks.width} x ${blocks.height} device pixels` +
+            `${blocks.blended ? ' with the blended frame' : ''}, ${blocks.mixed} cells not a uniform block, ${blocks.colours} colours`);
+
+      // Whole CSS pixels, as WebDriver moves the pointer: the canvas pixel
+      // under one is the one the page must find.
+      const x = Math.round(b.x + (cx + 0.5) * b.width / size);
+      const y = Math.round(b.y + (cy + 0.5) * b.height / size);
+      cx = Math.floor((x - b.x) * size / b.width);
+      cy = Math.floor((y - b.y) * size / b.height);
+      await page.mouse.move(x, y);
+      await sleep(150);
+      const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
+      const beside = [`${cx - 2},${cy} ${cx + 2},${cy}`, `${cx},${cy - 2} ${cx},${cy + 2}`];
+      // A page not loaded again may still push from the clicks above.
+      if (marker === beside[1]) {
+        await page.mouse.click(x, y, {button: 'middle'});
+        await sleep(100);
+      }
+      await page.mouse.down({button: 'right'});
+      await sleep(2000);
+      // Bright cells in the quarters: top left, top right, bottom left, bottom right.
+      const quarters = await page.evaluate((n) => {
+        const d = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
+        const q = [0, 0, 0, 0];
+        for (let i = 0; i < n * n; ++i) {
+          if (d[i * 4 + 1] >= 60) q[(Math.floor(i / n) >= n / 2 ? 2 : 0) + (i % n >= n / 2 ? 1 : 0)]++;
+        }
+        return q;
+      }, size);
+      await page.mouse.up({button: 'right'});
+      const mine = (cy >= size / 2 ? 2 : 0) + (cx >= size / 2 ? 1 : 0);
+      check(beside.includes(marker) && quarters.every((q, i) => i === mine || q < quarters[mine]),
+            `the pointer lands under it at device scale ${ratio}`,
+            `marker at ${marker} for ${cx},${cy}; bright pixels by quarter ${quarters.join(', ')}`);
+      await sleep(300);
+    }
 
     check(errors.length === 0, 'no console errors', errors.join('; '));
-  });
+
+    // An app to install: Chromium finds nothing missing (manifest, icons,
+    // service worker). Firefox has no such check.
+    if (chromium) {
+      const cdp = await page.createCDPSession();
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, 'installable as an app', JSON.stringify(installabilityErrors));
+      await cdp.detach();
+    }
+
+    // Kept for use offline: with nothing serving the page any more, a new tab
+    // loads it and frames advance.
+    const worker = await page.evaluate(async () => {
+      const none = new Promise((resolve) => setTimeout(() => resolve(null), 10000));
+      const registration = await Promise.race([navigator.serviceWorker.ready, none]);
+      return {active: registration?.active?.state, controlled: !!navigator.serviceWorker.controller,
+              caches: await caches.keys()};
+    });
+    await served.stop();
+    const offline = await browser.newPage();
+    let away = 'no frames';
+    try {
+      await offline.goto(url, {waitUntil: 'load'});
+      await offline.waitForFunction(() => window.zembrola && window.zembrola.frames > 30, {timeout: 10000});
+      away = `${await offline.evaluate(() => window.zembrola.frames)} frames`;
+    } catch (e) {
+      away = e.message;
+    }
+    await offline.close();
+    check(worker.controlled && /^\d+ frames$/.test(away), 'a new tab loads the page offline',
+          `${JSON.stringify(worker)}; offline: ${away}`);
+
+    // A new build reaches a returning visitor: the same origin serves another
+    // build (another file, and so another cache name). After one reload the
+    // page runs the new files; once the browser has looked for a new worker,
+    // the new build is the one kept and the old cache is gone. The page asks
+    // for that look at every load, but the browser now and then lets it find
+    // nothing (seen in Chromium and Firefox on a loaded machine, the next
+    // look finding it), so the test asks once more itself.
+    const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-rebuilt-'));
+    try {
+      fs.cpSync(folder, rebuilt, {recursive: true});
+      const index = path.join(rebuilt, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="rebuilt">\n<title>'));
+      const script = path.join(rebuilt, 'serviceworker.js');
+      fs.writeFileSync(script, fs.readFileSync(script, 'utf8').replace(/'zembrola-[0-9a-f]+'/, "'zembrola-rebuilt'"));
+      served.folder = rebuilt;
+      await served.start();
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => window.zembrola?.frames > 0, {timeout: 10000}).catch(() => {});
+      check(await page.evaluate(() => !!document.querySelector('meta[name="build"]')), 'a reload runs the new build');
+      const update = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration.update().then(() => 'looked', (e) => e.message);
+      }).catch((e) => e.message);
+      let now = null;
+      for (const until = Date.now() + 15000; Date.now() < until; await sleep(200)) {
+        now = await page.evaluate(async () => {
+          const names = await caches.keys();
+          const index = names.length === 1 ? await (await caches.open(names[0])).match('index.html') : null;
+          return {caches: names, kept: !!index && (await index.text()).includes('<meta name="build"')};
+        }).catch(() => ({caches: [], kept: false}));
+        if (now.kept && now.caches.join() === 'zembrola-rebuilt') break;
+      }
+      check(now.kept && now.caches.join() === 'zembrola-rebuilt', 'the new build replaces the kept one',
+            `before ${worker.caches.join()}, after ${now.caches.join() || 'none'}, ` +
+            `${now.kept ? 'the new index.html kept' : 'not the new index.html kept'} (${update})`);
+    } finally {
+      fs.rmSync(rebuilt, {recursive: true, force: true});
+    }
+
+    // When the program cannot start, the page says why in the middle of a
+    // phone's screen, and shows no canvas: without its WebAssembly (the
+    // server answers 404), or without a canvas of the name the program looks
+    // for (its own message, from its failure to open the window).
+    const failures = [
+      {what: 'the WebAssembly missing', change: (copy) => fs.rmSync(path.join(copy, 'zembrola.wasm')),
+       says: /^Zembrola could not start/},
+      {what: 'no canvas for the program', says: /^Zembrola could not start: cannot open the window: .*canvas/,
+       change: (copy) => {
+         const index = path.join(copy, 'index.html');
+         fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<canvas id="zembrola"', '<canvas id="renamed"'));
+       }},
+    ];
+    for (const {what, change, says} of failures) {
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zembrola-broken-'));
+      const broken = new site(copy);
+      const tab = await browser.newPage();
+      try {
+        fs.cpSync(folder, copy, {recursive: true});
+        change(copy);
+        await broken.start();
+        await tab.setViewport({width: 360, height: 640});
+        await tab.goto(broken.url, {waitUntil: 'load'});
+        await tab.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000}).catch(() => {});
+        const shown = await tab.evaluate(() => {
+          const m = document.getElementById('message');
+          const r = m.getBoundingClientRect();
+          const c = document.querySelector('canvas').getBoundingClientRect();
+          return {text: m.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+                  canvas: c.width * c.height, width: innerWidth, height: innerHeight};
+        });
+        const middle = (shown.left + shown.right) / 2;
+        check(says.test(shown.text) && shown.left >= 0 && shown.right <= shown.width && Math.abs(middle - shown.width / 2) <= 1 &&
+              shown.top >= 0 && shown.bottom <= shown.height && shown.canvas === 0,
+              `says so in the middle of the page: ${what}`, JSON.stringify(shown));
+      } finally {
+        await tab.close();
+        await broken.stop();
+        fs.rmSync(copy, {recursive: true, force: true});
+      }
+    }
+  }, engine);
 } catch (e) {
   check(false, 'the scenario ran to its end', e.stack || String(e));
 }

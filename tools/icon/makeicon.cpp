@@ -2,6 +2,7 @@
 // as a Windows .ico with every size Windows shows.
 //
 //   zembrola-makeicon SIZE FILE.png
+//   zembrola-makeicon --maskable SIZE FILE.png   (to be cut to a shape)
 //   zembrola-makeicon FILE.ico
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,14 @@ int writeico(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc == 2) return writeico(argv[1]);
+  const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
+  if (maskable) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: zembrola-makeicon SIZE FILE.png, or zembrola-makeicon FILE.ico\n");
+    std::fprintf(stderr,
+                 "usage: zembrola-makeicon [--maskable] SIZE FILE.png, or zembrola-makeicon FILE.ico\n");
     return 2;
   }
   const int size = std::atoi(argv[1]);
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zembrola-makeicon: size %s is not between 16 and 1024\n", argv[1]);
     return 2;
   }
-  const std::vector<std::uint32_t> words = zembrola::drawicon(size);
+  const std::vector<std::uint32_t> words = maskable ? zembrola::drawmaskableicon(size) : zembrola::drawicon(size);
   std::vector<unsigned char> rgba(words.size() * 4);
   for (std::size_t i = 0; i < words.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<unsigned char>(words[i] >> 16);
