@@ -2,21 +2,48 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "sim/cellindex.h"
 
 namespace zembrola {
 
-struct densitymap {
-  std::array<std::int32_t, gridsize * gridsize> counts{};
-
+// Besides the counts, the map marks every cell written through it since the
+// marks were last taken, one bit per cell in column-major order. A settled
+// pool fills some 800 of the 16,384 cells, so the drawing visits the marked
+// cells alone, in the order of a full scan. Every cell with a count above 0
+// is marked: counts start at 0 and are written only through the map.
+class densitymap {
+ public:
   std::int32_t& operator()(std::int32_t column, std::int32_t row) {
-    return counts[static_cast<std::size_t>(column * gridsize + row)];
+    const std::size_t i = index(column, row);
+    marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    return counts_[i];
   }
-  std::int32_t operator()(std::int32_t column, std::int32_t row) const {
-    return counts[static_cast<std::size_t>(column * gridsize + row)];
+  std::int32_t operator()(std::int32_t column, std::int32_t row) const { return counts_[index(column, row)]; }
+  const std::array<std::int32_t, gridsize * gridsize>& counts() const { return counts_; }
+
+  // Calls visit(column, row, count) for every marked cell, column by column
+  // and row by row within a column, and clears the marks.
+  template <class F>
+  void takemarked(F visit) {
+    for (std::size_t w = 0; w < marks_.size(); ++w) {
+      for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        visit(static_cast<std::int32_t>(i / gridsize), static_cast<std::int32_t>(i % gridsize), counts_[i]);
+      }
+      marks_[w] = 0;
+    }
   }
+
+ private:
+  static std::size_t index(std::int32_t column, std::int32_t row) {
+    return static_cast<std::size_t>(column * gridsize + row);
+  }
+
+  std::array<std::int32_t, gridsize * gridsize> counts_{};
+  std::array<std::uint64_t, gridsize * gridsize / 64> marks_{};
 };
 
 // Counts only raw indices inside the grid; nothing is folded.
