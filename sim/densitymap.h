@@ -23,6 +23,12 @@ class densitymap {
   }
   std::int32_t operator()(std::int32_t column, std::int32_t row) const { return counts_[index(column, row)]; }
   const std::array<std::int32_t, gridsize * gridsize>& counts() const { return counts_; }
+  // Adds one to the cell at index column * 128 + row.
+  void countslot(std::int32_t slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    ++counts_[i];
+  }
 
   // Calls visit(column, row, count) for every marked cell, column by column
   // and row by row within a column, and clears the marks.
@@ -48,7 +54,7 @@ class densitymap {
 
 // Counts only raw indices inside the grid; nothing is folded.
 inline void countcell(densitymap& density, std::int32_t ix, std::int32_t iy) {
-  if (ingrid(ix, iy)) ++density(ix, iy);
+  if (ingrid(ix, iy)) density.countslot(ix * gridsize + iy);
 }
 
 }  // namespace zembrola
