@@ -16,9 +16,11 @@ namespace zembrola {
 // is marked: counts start at 0 and are written only through the map.
 class densitymap {
  public:
+  // Marks the cell, as it may be written through the reference; a read
+  // that should not mark goes through a const map.
   std::int32_t& operator()(std::int32_t column, std::int32_t row) {
     const std::size_t i = index(column, row);
-    marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    mark(i);
     return counts_[i];
   }
   std::int32_t operator()(std::int32_t column, std::int32_t row) const { return counts_[index(column, row)]; }
@@ -26,7 +28,7 @@ class densitymap {
   // Adds one to the cell at index column * 128 + row.
   void countslot(std::int32_t slot) {
     const auto i = static_cast<std::size_t>(slot);
-    marks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    mark(i);
     ++counts_[i];
   }
 
@@ -47,6 +49,7 @@ class densitymap {
   static std::size_t index(std::int32_t column, std::int32_t row) {
     return static_cast<std::size_t>(column * gridsize + row);
   }
+  void mark(std::size_t i) { marks_[i / 64] |= std::uint64_t{1} << (i % 64); }
 
   std::array<std::int32_t, gridsize * gridsize> counts_{};
   std::array<std::uint64_t, gridsize * gridsize / 64> marks_{};
