@@ -6,8 +6,8 @@
 //
 // GCC packs the plain x86-64 code about as well by itself; in WebAssembly,
 // where the compiler left the halves apart and turned the velocity's bit
-// select into scalar selects, the packed form runs the frame about a quarter
-// faster.
+// select into scalar selects, the packed form takes about a sixth off the
+// frame under node.
 #pragma once
 
 #include <cmath>
