@@ -15,17 +15,16 @@ void drawoverlay(canvas& c) {
   c.setalpha(1.0f);
 }
 
+// Only the cells written since the last drawing can hold a count above 0;
+// they come column by column, as a scan of every cell would meet them.
 void drawdensity(canvas& c, densitymap& densitygrid) {
-  for (std::int32_t column = 0; column < gridsize; ++column) {
-    for (std::int32_t row = 0; row < gridsize; ++row) {
-      std::int32_t& n = densitygrid(column, row);
-      if (n <= 0) continue;
-      const rgb colour = densitycolour(n);
-      c.setcolour(colour.r, colour.g, colour.b);
-      c.fillrect(cellpixels * column, cellpixels * row, cellpixels, cellpixels);
-      n = 0;
-    }
-  }
+  densitygrid.takemarked([&c](std::int32_t column, std::int32_t row, std::int32_t& n) {
+    if (n <= 0) return;
+    const rgb colour = densitycolour(n);
+    c.setcolour(colour.r, colour.g, colour.b);
+    c.fillrect(cellpixels * column, cellpixels * row, cellpixels, cellpixels);
+    n = 0;
+  });
 }
 
 void drawmarker(canvas& c, const pointerstate& p, float pullstrength) {

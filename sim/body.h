@@ -8,6 +8,7 @@
 
 #include "math/bits.h"
 #include "math/vect2d.h"
+#include "sim/lanes.h"
 
 namespace zembrola {
 
@@ -104,20 +105,14 @@ struct bodyrest {
   std::int32_t filediy = 0;
 };
 
-// Either value, bit for bit, without a branch.
-inline double pick(bool first, double a, double b) {
-  const std::uint64_t mask = first ? ~std::uint64_t{0} : std::uint64_t{0};
-  return doubleofbits((bitsof(a) & mask) | (bitsof(b) & ~mask));
-}
-
 // The two innermost operations are defined here, so that the collision walk
 // and the pull loop can inline them.
 inline void body::handlecollision(body& other) {
   body& a = *this;
   body& b = other;
-  const vect2d d = a.pos.sub(b.pos);
+  const lanes d = lanes(a.pos) - lanes(b.pos);
   const double l = d.length();
-  vect2d sep = d.scale((a.radius + b.radius - l) / l);
+  lanes sep = d * ((a.radius + b.radius - l) / l);
 
   // Coinciding centres (l = 0) or discs that only touch give no direction to
   // push along; going on would turn both particles into NaN for good.
@@ -125,24 +120,23 @@ inline void body::handlecollision(body& other) {
   if (!(depth > 0.0) || !std::isfinite(depth)) return;
 
   const double m = a.imass + b.imass;
-  a.pos.applyadd(sep.scale(a.imass / m));
-  b.pos.applysub(sep.scale(b.imass / m));
+  (lanes(a.pos) + sep * (a.imass / m)).store(a.pos);
+  (lanes(b.pos) - sep * (b.imass / m)).store(b.pos);
 
-  const vect2d rv = a.vel.sub(b.vel);
-  const vect2d n = vect2d::Create(sep.x / depth, sep.y / depth);  // sep normalised
-  const double dv = rv.dot(n);
+  const lanes va(a.vel);
+  const lanes vb(b.vel);
+  const lanes n = sep / depth;  // sep normalised
+  const double dv = (va - vb).dot(n);
 
   // The impulse runs along sep itself, so it grows with the overlap depth.
   // It is worked out whether or not the pair approaches and then kept or
-  // dropped by a bit select: the two cases come about equally often, so a
+  // dropped by a select: the two cases come about equally often, so a
   // branch here would be mispredicted about every other collision.
   const bool approaching = !(dv > 0.0);
   const double j = dv * impulsefactor / m * impulsescale;
-  sep.applyscale(j);
-  const vect2d va = a.vel.add(sep.scale(a.imass));
-  const vect2d vb = b.vel.sub(sep.scale(b.imass));
-  a.vel = vect2d::Create(pick(approaching, va.x, a.vel.x), pick(approaching, va.y, a.vel.y));
-  b.vel = vect2d::Create(pick(approaching, vb.x, b.vel.x), pick(approaching, vb.y, b.vel.y));
+  sep = sep * j;
+  lanes::pick(approaching, va + sep * a.imass, va).store(a.vel);
+  lanes::pick(approaching, vb - sep * b.imass, vb).store(b.vel);
 }
 
 inline void body::applygravity(body& b, vect2d& point, double strength, float pullstrength) {

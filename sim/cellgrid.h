@@ -37,8 +37,11 @@ class cellgrid {
 
   // Moves particle `id` to the end of the list of the cell that the raw
   // indices fold to, making that list on first use. Lists once made stay.
-  // Defined below, so that the update loop can inline it.
-  void filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy);
+  void filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy) {
+    fileinslot(bodies, id, slotof(ix, iy), {ix, iy});
+  }
+  // The same, with the slot of `raw` already worked out.
+  void fileinslot(bodystore& bodies, bodyid id, std::int32_t slot, rawcell raw);
 
   bool haslist(std::int32_t column, std::int32_t row) const {
     return lists_[static_cast<std::size_t>(column * gridsize + row)].has_value();
@@ -48,7 +51,8 @@ class cellgrid {
   std::array<std::optional<bodylist>, gridsize * gridsize> lists_{};
 };
 
-inline void cellgrid::filebody(bodystore& bodies, bodyid id, std::int32_t ix, std::int32_t iy) {
+// Defined here, so that the update loop can inline it.
+inline void cellgrid::fileinslot(bodystore& bodies, bodyid id, std::int32_t slot, rawcell raw) {
   const auto at = [&bodies](bodyid b) -> body& { return bodies[b]; };
   celllink& node = at(id).indexlink;
   bodyrest& rest = bodies.rest(id);
@@ -69,13 +73,12 @@ inline void cellgrid::filebody(bodystore& bodies, bodyid id, std::int32_t ix, st
     }
   }
 
-  const std::int32_t slot = slotof(ix, iy);
   std::optional<bodylist>& list = lists_[static_cast<std::size_t>(slot)];
   if (!list) list.emplace();
 
   rest.indexcell = slot;
-  rest.filedix = ix;
-  rest.filediy = iy;
+  rest.filedix = raw.ix;
+  rest.filediy = raw.iy;
   node.prev = list->tail;
   node.next = nobody;
   if (list->tail != nobody) {

@@ -66,9 +66,12 @@ inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
   body& b = w.bodies[id];
   b.vel.applyscale(damping);
   const rawcell after = cellindex(b.pos);
-  countcell(densitygrid, after.ix, after.iy);
-  w.cellgrid.filebody(w.bodies, id, after.ix, after.iy);
-  return w.bodies.rest(id).indexcell;
+  // Inside the grid a cell's slot is its index in the counts too, so the
+  // count and the filing share one index.
+  const std::int32_t slot = cellgrid::slotof(after.ix, after.iy);
+  if (ingrid(after.ix, after.iy)) densitygrid.countslot(slot);
+  w.cellgrid.fileinslot(w.bodies, id, slot, after);
+  return slot;
 }
 
 // Two consecutive updates worked side by side. The walk is one long chain

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zembrola {
@@ -142,6 +143,38 @@ TEST(GridCountcell, CountsOnlyIndicesInsideTheGrid) {
   EXPECT_EQ(total(*d), 6);
   EXPECT_EQ((*d)(0, 0), 1);
   EXPECT_EQ((*d)(2, 40), 0);
+}
+
+// The drawing visits only the cells written since it last ran: each once, in
+// the order of a column-by-column scan, whatever order they were written in.
+TEST(GridDensitymap, HandsOverWrittenCellsInScanOrderOnce) {
+  auto d = std::make_unique<densitymap>();
+  // Across the 64-cell words of the marks: the last and first rows of
+  // columns, the grid's last cell, a cell written twice, one set to 0.
+  const rawcell written[] = {{127, 127}, {3, 64}, {0, 0}, {3, 63}, {1, 127}, {2, 0}, {3, 64}, {90, 5}};
+  for (const rawcell& r : written) countcell(*d, r.ix, r.iy);
+  (*d)(50, 50) = 0;
+  const auto taken = [&d] {
+    std::vector<std::int32_t> cells;
+    d->takemarked([&cells](std::int32_t column, std::int32_t row, std::int32_t& n) {
+      cells.push_back(column * 1000 + row);
+      cells.push_back(n);
+    });
+    return cells;
+  };
+  EXPECT_EQ(taken(), (std::vector<std::int32_t>{0, 1, 1127, 1, 2000, 1, 3063, 1, 3064, 2, 50050, 0,
+                                                90005, 1, 127127, 1}));
+  EXPECT_TRUE(taken().empty());
+  EXPECT_EQ(std::as_const(*d)(3, 64), 2);  // taking the marks leaves the counts alone
+
+  // A copy carries its marks along; a fresh map has none.
+  countcell(*d, 7, 8);
+  densitymap copy = *d;
+  EXPECT_EQ(taken(), (std::vector<std::int32_t>{7008, 1}));
+  *d = copy;
+  EXPECT_EQ(taken(), (std::vector<std::int32_t>{7008, 1}));
+  *d = densitymap{};
+  EXPECT_TRUE(taken().empty());
 }
 
 class Filing : public testing::Test {

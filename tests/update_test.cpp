@@ -330,7 +330,7 @@ TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
       EXPECT_EQ(n, 1);
     }
     EXPECT_EQ(total(*density), inside) << "frame " << frame;
-    EXPECT_EQ(density->counts, stepdensity->counts) << "frame " << frame;
+    EXPECT_EQ(density->counts(), stepdensity->counts()) << "frame " << frame;
     EXPECT_GT(inside, 0);
     EXPECT_LT(inside, static_cast<std::int64_t>(w->bodies.size()));
   }
@@ -358,7 +358,7 @@ TEST_F(Update, NanParticleStaysInTheCornerCellAndSpreadsNothing) {
     }
     EXPECT_TRUE(std::isnan(at(0).pos.x) && std::isnan(at(0).pos.y));
     EXPECT_EQ(restof(0).indexcell, slotof(0, 0));
-    EXPECT_EQ(density->counts, plaindensity->counts) << "frame " << frame;
+    EXPECT_EQ(density->counts(), plaindensity->counts()) << "frame " << frame;
   }
   EXPECT_EQ(listed(0, 0).front(), 0);
   EXPECT_GT(total(*density), 0);
@@ -425,7 +425,7 @@ TEST(UpdateSideBySide, ParticleFiledIntoTheListTheOtherWalksIsMetThereLast) {
     }
     EXPECT_EQ(testsupport::listed(w->cellgrid, w->bodies, 40, 40),
               testsupport::listed(plain->cellgrid, plain->bodies, 40, 40));
-    EXPECT_EQ(counts->counts, plaincounts->counts);
+    EXPECT_EQ(counts->counts(), plaincounts->counts());
   }
 }
 
@@ -472,7 +472,7 @@ TEST(UpdateSideBySide, LongStirredRunIsThePlainOrderBitForBit) {
       ASSERT_EQ(a.indexlink.next, b.indexlink.next) << "frame " << frame << " particle " << i;
       ASSERT_EQ(together->bodies.rest(i).indexcell, plain->bodies.rest(i).indexcell);
     }
-    ASSERT_EQ(togethercounts->counts, plaincounts->counts) << "frame " << frame;
+    ASSERT_EQ(togethercounts->counts(), plaincounts->counts()) << "frame " << frame;
     *togethercounts = densitymap{};
     *plaincounts = densitymap{};
   }

@@ -22,7 +22,7 @@ inline bool samebits(double a, double b) {
 
 // Every count of the map added up.
 inline std::int64_t total(const densitymap& d) {
-  return std::accumulate(d.counts.begin(), d.counts.end(), std::int64_t{0});
+  return std::accumulate(d.counts().begin(), d.counts().end(), std::int64_t{0});
 }
 
 // The list of a cell, walked forward; the backward links must agree.
