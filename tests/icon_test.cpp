@@ -44,7 +44,9 @@ TEST(Icon, MaskableKeepsTheDrawingInsideTheSafeCircle) {
         ASSERT_EQ(p >> 24, 0xffu) << x << ", " << y;
         // Pixel centres against the circle, in halves of a pixel.
         const long long dx = 2 * x + 1 - size, dy = 2 * y + 1 - size, r = 4LL * size / 5;
-        if (dx * dx + dy * dy > r * r) ASSERT_EQ(p, 0xff0c0000u) << x << ", " << y;
+        if (dx * dx + dy * dy > r * r) {
+          ASSERT_EQ(p, 0xff0c0000u) << x << ", " << y;
+        }
         if (p == 0xffdcdcf0u) pool = true;
       }
     }

@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
   std::int64_t seed = 1;
   std::int64_t frames = 5000;
-  for (int i = 1; i < argc; ++i) {
+  // Each option takes the argument after it: two at a time.
+  for (int i = 1; i < argc; i += 2) {
     const bool isseed = std::strcmp(argv[i], "--seed") == 0;
     const bool isframes = std::strcmp(argv[i], "--frames") == 0;
     std::int64_t& value = isseed ? seed : frames;
@@ -24,7 +25,6 @@ int main(int argc, char** argv) {
       std::fputs("usage: zembrola-pointergen [--seed N] [--frames N]\n", stderr);
       return 2;
     }
-    ++i;
   }
   zembrola::randompointer pointer(static_cast<std::uint64_t>(seed));
   for (std::int64_t f = 0; f < frames; ++f) {
