@@ -69,7 +69,11 @@ echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
 
 echo "== Tests of the Windows tree, under wine"
-ctest --preset windows -E install_wine
+# Now and then a wine program ends at once with a failure and no output at
+# all (seen once in three runs of the 123 tests, in one as plain as a
+# vector's constructor, which passed in the other runs). A failing test is
+# run once more: one that fails for its own reasons fails twice.
+ctest --preset windows -E install_wine --repeat until-pass:2
 # The installer's test waits for its processes with wineserver -w, which
 # needs a server that ends when they do.
 wineserver -k
