@@ -31,12 +31,21 @@ export class site {
       const root = path.resolve(this.folder);
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-      if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      if (!file.startsWith(root)) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      fs.createReadStream(file).pipe(response);
+      // Read whole before answering: a folder removed while a late request
+      // is on its way (the browser's worker asks for itself) gets a 404, not
+      // a failed stream that would end the test.
+      fs.readFile(file, (error, data) => {
+        if (error) {
+          response.writeHead(404).end();
+          return;
+        }
+        response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+        response.end(data);
+      });
     });
     return new Promise((resolve, reject) => {
       this.server.once('error', reject);
