@@ -27,11 +27,20 @@ starthelper() {
   helper_pids+=($!)
 }
 
-cleanup() {
+# Ends the program, the helpers and the X server, so that a script can start
+# another session on a fresh server.
+stopsession() {
   stopprocess "$app_pid"
   local pid
   for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
   stopprocess "$xvfb_pid"
+  app_pid=
+  helper_pids=()
+  xvfb_pid=
+}
+
+cleanup() {
+  stopsession
   wait 2>/dev/null
   rm -rf "$work"
 }

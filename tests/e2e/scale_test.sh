@@ -160,9 +160,7 @@ if [ "$part" = scale ]; then
     fi
     corner=
     closeswith "$name: close request" "$probe" close "$win"
-    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
-    helper_pids=()
-    stopprocess "$xvfb_pid"
+    stopsession
   done
   finish
 fi
@@ -298,11 +296,7 @@ if [ "$part" = minimised ]; then
       sleep 0.5
       closeswith "$hidden: a close request" "$probe" close "$win"
     fi
-    stopprocess "$app_pid"
-    app_pid=
-    for pid in "${helper_pids[@]}"; do stopprocess "$pid"; done
-    helper_pids=()
-    stopprocess "$xvfb_pid"
+    stopsession
   done
   finish
 fi
