@@ -5,7 +5,7 @@
 # that keeps all of them for use offline.
 set(page ${CMAKE_BINARY_DIR}/page)
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
-add_executable(zembrola web.cpp)
+add_executable(zembrola web.cpp program.cpp)
 target_link_libraries(zembrola PRIVATE zembrola_app zembrola_window)
 set_target_properties(zembrola PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
 # An ES module that leaves no global names behind; a fixed memory, so that the

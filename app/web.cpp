@@ -3,36 +3,25 @@
 // no loop to leave, since a page is closed by the browser.
 #include <emscripten/html5.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app/animationframes.h"
-#include "app/frame.h"
-#include "app/startup.h"
-#include "platform/canvas.h"
+#include "app/program.h"
 #include "platform/clock.h"
-#include "platform/random.h"
-#include "platform/window.h"
 
 namespace zembrola {
 namespace {
 
-struct program {
-  std::unique_ptr<window> page;
+struct page {
+  std::unique_ptr<program> run;
   animationframes frames;
-  std::unique_ptr<world> w;
-  std::unique_ptr<loopstate> loop = std::make_unique<loopstate>();
-  std::unique_ptr<canvas> picture = std::make_unique<canvas>();
 };
 
 EM_BOOL refresh(double, void* data) {
-  program& p = *static_cast<program*>(data);
+  page& p = *static_cast<page*>(data);
   if (!p.frames.due(millisecondclock())) return EM_TRUE;
-  const pointersample sample = p.page->pointer();
-  simulateframe(*p.w, *p.loop, sample);
-  drawframe(*p.picture, *p.loop, p.w->pullstrength);
-  p.page->present(*p.picture);
-  return EM_TRUE;
+  // A window that cannot show frames any more needs no more refreshes.
+  return p.run->frame(nullptr) ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace
@@ -40,19 +29,11 @@ EM_BOOL refresh(double, void* data) {
 
 int main() {
   using namespace zembrola;
-  seededrandom random(millisecondclock());
-  std::unique_ptr<window> page;
-  try {
-    page = std::make_unique<window>("Zembrola");
-  } catch (const windowerror& e) {
-    std::fprintf(stderr, "zembrola: cannot open the window: %s\n", e.what());
-    return 1;
-  }
+  std::unique_ptr<program> run = program::start();
+  if (run == nullptr) return 1;
+  const std::uint32_t opened = run->opened();
   // Lives as long as the page: the browser keeps calling its frames.
-  auto* p = new program{std::move(page), animationframes(millisecondclock()), nullptr};
-  // The particles are made while the canvas is already up and black.
-  p->w = makeworld(random);
-  p->page->hidecursor();
+  auto* p = new page{std::move(run), animationframes(opened)};
   emscripten_request_animation_frame_loop(refresh, p);
   return 0;
 }

@@ -16,7 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/presentscale.h"
-#include "render/icon.h"
+#include "platform/windowinput.h"
 #include "platform/linux/desktopscale.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
@@ -68,6 +68,17 @@ std::vector<long> property(Display* display, Window xwindow, Atom name, Atom typ
   }
   if (data != nullptr) XFree(data);
   return items;
+}
+
+// SDL's button bits (left 1, middle 2, right 4, then the side buttons) as
+// the input's.
+unsigned buttonsof(Uint32 sdl) {
+  unsigned buttons = 0;
+  if ((sdl & SDL_BUTTON_LMASK) != 0) buttons |= windowinput::leftbutton;
+  if ((sdl & SDL_BUTTON_RMASK) != 0) buttons |= windowinput::rightbutton;
+  if ((sdl & SDL_BUTTON_MMASK) != 0) buttons |= windowinput::middlebutton;
+  if ((sdl & ~(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) != 0) buttons |= windowinput::otherbutton;
+  return buttons;
 }
 
 bool holds(const std::vector<long>& items, Atom atom) {
@@ -172,7 +183,8 @@ bool isfullscreen(Display* display, Window xwindow) {
                XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
-void seticon(SDL_Window* w) {
+void seticon(SDL_Window* w, iconsource drawicon) {
+  if (drawicon == nullptr) return;
   std::vector<std::uint32_t> pixels = drawicon(iconsize);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconsize, iconsize, 32,
                                                          iconsize * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -188,6 +200,8 @@ struct window::state {
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
   std::unique_ptr<ximagesender> sender;
+  windowinput input;
+  screencopy copy;
   int scale = 1;  // device pixels per canvas pixel, each way
   // The window's size as the X server has it. A window manager may impose
   // another than the drawing area's (tiling, full screen, a tool); the
@@ -199,15 +213,7 @@ struct window::state {
   int refusedheight = side;
   Atom netwmstate = None;
   bool fullscreen = false;    // as the window manager has it
-  bool showall = true;        // the screen's content is not known
-  bool placechanged = false;  // what lies beside the picture may show an old one
-  bool closerequest = false;
-  bool hidecursor = false;    // asked for by hidecursor()
   bool cursorhidden = false;  // as set now
-  Uint32 pressed = 0;         // buttons that went down since the last sample
-  int x = 0;                  // the last pointer position sampled, window pixels
-  int y = 0;
-  std::uint32_t wheel = 0;  // notches, +1 away from the user; wraps like an int32
 
   ~state();
   void pumpevents();
@@ -221,7 +227,7 @@ struct window::state {
   int top() const { return (height - area()) / 2; }
 };
 
-window::window(const char* title) {
+window::window(const char* title, iconsource icon) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
@@ -287,7 +293,7 @@ window::window(const char* title) {
   }
   s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
   s.netwmstate = XInternAtom(s.display, "_NET_WM_STATE", False);
-  seticon(s.window);
+  seticon(s.window, icon);
   s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);
   // The window's configure events tell its real size, which SDL may not
   // (it takes a size it asked for as granted).
@@ -303,16 +309,15 @@ window::state::~state() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void window::hidecursor() { state_->hidecursor = true; }
+void window::hidecursor() { state_->input.hidecursor(); }
 
 void window::state::resized(int w, int h) {
   if (w == width && h == height) return;
   width = w;
   height = h;
-  showall = true;
   // The X server keeps what the window showed where it still lies, the
   // picture drawn at its old place among it.
-  placechanged = true;
+  copy.moved();
   // Asked back to the drawing area's size once for each size imposed: a
   // tiling or full screen window manager keeps its own, and is not asked
   // again and again. Full screen was asked for by the user.
@@ -374,12 +379,12 @@ void window::state::pumpevents() {
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-        closerequest = true;
+        input.requestclose();
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closerequest = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.requestclose();
         // The window system may have lost what was drawn.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showall = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) copy.lost();
         break;
       case SDL_SYSWMEVENT:
         if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -387,12 +392,12 @@ void window::state::pumpevents() {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        pressed |= SDL_BUTTON(event.button.button);
+        input.press(buttonsof(SDL_BUTTON(event.button.button)));
         break;
       case SDL_MOUSEWHEEL: {
-        std::int32_t notches = event.wheel.y;  // positive away from the user
+        std::int64_t notches = event.wheel.y;  // positive away from the user
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        wheel += static_cast<std::uint32_t>(notches);
+        input.turn(notches * windowinput::notch);
         break;
       }
       default:
@@ -404,82 +409,43 @@ void window::state::pumpevents() {
 pointersample window::pointer() {
   state& st = *state_;
   st.pumpevents();
-  pointersample s;
-  s.now = millisecondclock();
-  // A button that went down since the last sample counts as held in this
-  // one, even if it is up again: a click shorter than a frame (a touchpad
-  // tap, a tool's click) is then one frame held, and its press is seen.
-  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr) | st.pressed;
-  st.pressed = 0;
-  s.button1 = (buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0;
-  s.button2 = (buttons & SDL_BUTTON_RMASK) != 0 ? 1 : 0;
-  s.button3 = (buttons & SDL_BUTTON_MMASK) != 0 ? 1 : 0;
-  s.wheel = static_cast<std::int32_t>(st.wheel);
+  const std::uint32_t now = millisecondclock();
+  const unsigned held = buttonsof(SDL_GetMouseState(nullptr, nullptr));
 
   // The pointer where it is now, asked of the X server: the last motion
   // event may be old, for instance when the pointer came back into the
-  // window during a window manager's drag, which takes the events. Outside
-  // the window it counts only while a button is held, which keeps pulling.
+  // window during a window manager's drag, which takes the events.
   Window root = None;
   Window child = None;
   int rootx = 0;
   int rooty = 0;
-  int wx = 0;
-  int wy = 0;
+  windowinput::where at;
   unsigned int mask = 0;
-  if (XQueryPointer(st.display, st.xwindow, &root, &child, &rootx, &rooty, &wx, &wy, &mask) == True) {
-    const bool inwindow = wx >= 0 && wx < st.width && wy >= 0 && wy < st.height;
-    if (inwindow || buttons != 0) {
-      st.x = wx;
-      st.y = wy;
-    }
-  }
-  s.x = tocanvas(st.x - st.left(), st.scale);
-  s.y = tocanvas(st.y - st.top(), st.scale);
+  const bool found =
+      XQueryPointer(st.display, st.xwindow, &root, &child, &rootx, &rooty, &at.x, &at.y, &mask) == True;
+  at.inside = at.x >= 0 && at.x < st.width && at.y >= 0 && at.y < st.height;
+  const pointersample s = st.input.sample(now, held, found ? &at : nullptr, {st.left(), st.top(), st.scale});
 
   // During a button's implicit grab X shows the window's own cursor wherever
-  // the pointer is, so a blank cursor would blank the whole desktop: the
-  // cursor is blank only while the pointer is over the picture.
-  if (st.hidecursor) {
-    const bool over = s.x >= 0 && s.x < side && s.y >= 0 && s.y < side;
-    if (over != st.cursorhidden) {
-      SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
-      st.cursorhidden = over;
-    }
+  // the pointer is: SDL's cursor follows the rule at every sample.
+  if (const bool hide = st.input.hidescursor(s); hide != st.cursorhidden) {
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    st.cursorhidden = hide;
   }
   return s;
 }
 
 void window::present(canvas& picture) {
   state& s = *state_;
-  if (s.placechanged) {
-    s.clearmargins();
-    s.placechanged = false;
-  }
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  picture.forchangedruns(s.showall, [&](int first, int end) {
+  s.copy.present(picture, [&] { s.clearmargins(); }, [&](int first, int end) {
     s.sender->sendrows(picture, first, end, s.left(), s.top());
   });
-  s.showall = false;
-  picture.forgetchanges();
   // Every frame ends here, whatever it changed.
   s.sender->finish();
 }
 
-bool window::closerequested() {
-  state& s = *state_;
-  s.pumpevents();
-  // While nobody sees the window no frame runs: this waits, with no timeout
-  // and no work, for the window to be shown again or asked to close. The
-  // next frame is then late, and the pacing starts again from it.
-  while (s.unseen() && !s.closerequest) {
-    s.waitforevents();
-    s.pumpevents();
-  }
-  const bool requested = s.closerequest;
-  s.closerequest = false;
-  return requested;
-}
+bool window::closerequested() { return closecheck(state_->input, *state_); }
 
 }  // namespace zembrola

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/report.h"
+
 namespace zembrola {
 
 namespace {
@@ -14,7 +16,7 @@ xerrortrap* innermost = nullptr;
 // Xlib calls this when the connection to the X server breaks, and ends the
 // process itself if it returns.
 int lostdisplay(Display*) {
-  std::fputs("zembrola: lost the connection to the display\n", stderr);
+  reportfailure("zembrola: lost the connection to the display");
   std::_Exit(1);
 }
 
@@ -27,12 +29,15 @@ int handlexerror(Display* display, XErrorEvent* error) {
   }
   if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
       error->resourceid == watched) {
-    std::fputs("zembrola: cannot show the window: it was destroyed by another program\n", stderr);
+    reportfailure("zembrola: cannot show the window: it was destroyed by another program");
   } else {
     char text[160] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "zembrola: cannot show the window: the display refused a request (%s; request %d.%d)\n",
-                 text, error->request_code, error->minor_code);
+    char line[320] = "";
+    std::snprintf(line, sizeof line,
+                  "zembrola: cannot show the window: the display refused a request (%s; request %d.%d)", text,
+                  error->request_code, error->minor_code);
+    reportfailure(line);
   }
   std::_Exit(1);
 }

@@ -55,13 +55,13 @@ ximagesender::ximagesender(Display* display, Window window, int scale)
   }
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+  gc_ = {XCreateGC(display_, window_, GCGraphicsExposures, &values), freegc{display_}};
 
   // Shared memory only where the display really takes it: over ssh -X the
   // forwarded display offers the extension but refuses the attach.
   if (XShmQueryExtension(display_) == True) {
-    image_ = XShmCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                             nullptr, &segment_, static_cast<unsigned>(side_), static_cast<unsigned>(side_));
+    image_.reset(XShmCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                 nullptr, &segment_, static_cast<unsigned>(side_), static_cast<unsigned>(side_)));
     if (image_ != nullptr) {
       const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(side_);
       segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -79,14 +79,13 @@ ximagesender::ximagesender(Display* display, Window window, int scale)
       if (shared_) {
         image_->data = segment_.shmaddr;
       } else {
-        XDestroyImage(image_);  // its data is not set: nothing else is freed
-        image_ = nullptr;
+        image_.reset();  // its data is not set: nothing else is freed
       }
     }
   }
   if (image_ == nullptr) {
-    image_ = XCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
-                          nullptr, static_cast<unsigned>(side_), static_cast<unsigned>(side_), 32, 0);
+    image_.reset(XCreateImage(display_, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                              nullptr, static_cast<unsigned>(side_), static_cast<unsigned>(side_), 32, 0));
     if (image_ == nullptr) throw windowerror("cannot make an image for the window's visual");
     // XDestroyImage frees it with free().
     image_->data = static_cast<char*>(
@@ -102,6 +101,8 @@ ximagesender::ximagesender(Display* display, Window window, int scale)
   levels_ = {levelsfor(visual->red_mask), levelsfor(visual->green_mask), levelsfor(visual->blue_mask)};
 }
 
+// The image and the GC go with their holders, the image first. Nothing
+// throws once the memory is shared, so a constructor that throws leaves none.
 ximagesender::~ximagesender() {
   if (shared_) {
     XShmDetach(display_, &segment_);
@@ -109,8 +110,6 @@ ximagesender::~ximagesender() {
     shmdt(segment_.shmaddr);
     image_->data = nullptr;
   }
-  if (image_ != nullptr) XDestroyImage(image_);
-  if (gc_ != nullptr) XFreeGC(display_, gc_);
 }
 
 void ximagesender::convertrows(const canvas& picture, int first, int end) {
@@ -132,7 +131,7 @@ void ximagesender::convertrows(const canvas& picture, int first, int end) {
       widenrow<std::uint16_t>(row, from, scale_, converted);
     } else {
       for (int devicex = 0; devicex < side_; ++devicex) {
-        XPutPixel(image_, devicex, devicey, converted(from[devicex / scale_]));
+        XPutPixel(image_.get(), devicex, devicey, converted(from[devicex / scale_]));
       }
     }
     // The block's other rows are copies of its first.
@@ -146,9 +145,9 @@ void ximagesender::sendrows(const canvas& picture, int first, int end, int left,
   const auto rows = static_cast<unsigned>((end - first) * scale_);
   const auto columns = static_cast<unsigned>(side_);
   if (shared_) {
-    XShmPutImage(display_, window_, gc_, image_, 0, y, left, top + y, columns, rows, False);
+    XShmPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows, False);
   } else {
-    XPutImage(display_, window_, gc_, image_, 0, y, left, top + y, columns, rows);
+    XPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows);
   }
 }
 

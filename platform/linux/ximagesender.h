@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 #include "platform/canvas.h"
 
@@ -42,12 +44,21 @@ class ximagesender {
  private:
   void convertrows(const canvas& picture, int first, int end);
 
+  // Held so that a constructor that throws halfway frees what it made.
+  struct freegc {
+    Display* display;
+    void operator()(GC gc) const { XFreeGC(display, gc); }
+  };
+  struct destroyimage {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+  };
+
   Display* display_;
   Window window_;
   int scale_;
   int side_;  // of the image, device pixels
-  GC gc_ = nullptr;
-  XImage* image_ = nullptr;
+  std::unique_ptr<std::remove_pointer_t<GC>, freegc> gc_;
+  std::unique_ptr<XImage, destroyimage> image_;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool plaincopy_ = false;  // the image's pixels are laid out as the canvas's

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/windowinput.h"
 
 // The page side, in window.js.
 extern "C" {
 int zembrola_openwindow(const char* title, std::uint8_t* rgba, int size);
-void zembrola_hidecursor();
+void zembrola_setcursorhidden(int hidden);
 void zembrola_readpointer(std::int32_t* out);
 void zembrola_showrows(int first, int end);
 void zembrola_countframe();
@@ -25,10 +26,13 @@ struct window::state {
   // The picture as the canvas takes it: bytes R, G, B, A. It stays where it
   // is (the wasm memory does not grow), so the page keeps one view of it.
   std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side);
-  bool showall = true;
+  windowinput input;
+  screencopy copy;
+  bool cursorhidden = false;  // as set now
 };
 
-window::window(const char* title) : state_(std::make_unique<state>()) {
+// The icon is the page's, named in its manifest.
+window::window(const char* title, iconsource) : state_(std::make_unique<state>()) {
   const int failed =
       zembrola_openwindow(title, reinterpret_cast<std::uint8_t*>(state_->rgba.data()), side);
   if (failed == 1) throw windowerror("the page has no canvas named \"zembrola\"");
@@ -37,28 +41,32 @@ window::window(const char* title) : state_(std::make_unique<state>()) {
 
 window::~window() = default;
 
-void window::hidecursor() { zembrola_hidecursor(); }
+void window::hidecursor() { state_->input.hidecursor(); }
 
 pointersample window::pointer() {
+  state& st = *state_;
   // The browser runs its event handlers between animation frames, so the
   // page's pointer state already holds every event so far.
-  std::int32_t v[6];
+  std::int32_t v[5];
   zembrola_readpointer(v);
-  pointersample s;
-  s.now = millisecondclock();
-  s.x = v[0];
-  s.y = v[1];
-  s.button1 = v[2];
-  s.button2 = v[3];
-  s.button3 = v[4];
-  s.wheel = v[5];
+  st.input.press(static_cast<unsigned>(v[3]));
+  st.input.turn(v[4] * windowinput::notch);
+  // The page hears of the pointer only over the canvas, or outside it while
+  // a press holds the capture: every position it has counts.
+  const windowinput::where at{v[0], v[1], true};
+  const pointersample s = st.input.sample(millisecondclock(), static_cast<unsigned>(v[2]), &at, {});
+  if (const bool hide = st.input.hidescursor(s); hide != st.cursorhidden) {
+    zembrola_setcursorhidden(hide ? 1 : 0);
+    st.cursorhidden = hide;
+  }
   return s;
 }
 
 void window::present(canvas& picture) {
   state& s = *state_;
-  // Runs of changed rows only: sending rows is what costs.
-  picture.forchangedruns(s.showall, [&](int first, int end) {
+  // Runs of changed rows only: sending rows is what costs. The canvas is the
+  // picture's size: no margins.
+  s.copy.present(picture, [] {}, [&](int first, int end) {
     // 0xffRRGGBB words are bytes B, G, R, A in memory: swap red and blue.
     const std::uint32_t* from = picture.pixels();
     for (std::size_t i = static_cast<std::size_t>(first) * side, n = static_cast<std::size_t>(end) * side;
@@ -68,8 +76,6 @@ void window::present(canvas& picture) {
     }
     zembrola_showrows(first, end);
   });
-  s.showall = false;
-  picture.forgetchanges();
   zembrola_countframe();
 }
 

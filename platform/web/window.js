@@ -9,11 +9,10 @@ var zembrolawindow = {
     x: 0,            // last position in canvas pixels
     y: 0,
     held: 0,         // buttons held: 1 left, 2 right, 4 middle (as PointerEvent.buttons)
-    pressed: 0,      // buttons pressed since the last sample, so a short press still counts
-    wheel: 0,        // notches, +1 away from the user, wrapping like an int32
+    pressed: 0,      // buttons pressed since the last read
+    wheel: 0,        // notches turned since the last read, +1 away from the user
     wheelrest: 0,    // part of a notch not counted yet
     touch: null,     // the pointer id of the finger or pen that pulls
-    hidecursor: false,
     menuguard: false, // a right press began on the canvas: its context menu is not shown
     frames: 0,       // frames shown
   },
@@ -42,10 +41,6 @@ var zembrolawindow = {
       var fy = box.height > 0 ? (e.clientY - box.top) * size / box.height : 0;
       page.x = Math.max(-2147483648, Math.min(2147483647, Math.floor(fx)));
       page.y = Math.max(-2147483648, Math.min(2147483647, Math.floor(fy)));
-      // The cursor is hidden over the canvas only, also while a drag that
-      // left it keeps the capture.
-      var over = page.x >= 0 && page.x < size && page.y >= 0 && page.y < size;
-      canvas.style.cursor = page.hidecursor && over ? 'none' : 'default';
     }
     function mousebuttons(buttons) {
       var now = buttons & 7;
@@ -116,7 +111,7 @@ var zembrolawindow = {
       page.wheelrest -= e.deltaY / unit;
       var notches = Math.trunc(page.wheelrest);
       page.wheelrest -= notches;
-      page.wheel = (page.wheel + notches) | 0;
+      page.wheel += notches;
     }, {passive: false});
 
     // The frame counter for tests and benchmarks, read-only.
@@ -126,25 +121,35 @@ var zembrolawindow = {
     return 0;
   },
 
-  zembrola_hidecursor__deps: ['$zembrolapage'],
-  zembrola_hidecursor: function() {
-    zembrolapage.hidecursor = true;
-    zembrolapage.canvas.style.cursor = 'none';
+  // The system cursor over the canvas, hidden or not; a drag that left the
+  // canvas keeps the capture, and the canvas's cursor with it.
+  zembrola_setcursorhidden__deps: ['$zembrolapage'],
+  zembrola_setcursorhidden: function(hidden) {
+    zembrolapage.canvas.style.cursor = hidden ? 'none' : 'default';
   },
 
-  // Writes x, y, the three held states and the wheel as six int32 at `out`.
+  // Writes x, y, the buttons held (1 left, 2 right, 4 middle), those pressed
+  // and the notches turned since the last read as five int32 at `out`.
   zembrola_readpointer__deps: ['$zembrolapage'],
   zembrola_readpointer: function(out) {
     var page = zembrolapage;
-    var buttons = page.held | page.pressed;
-    page.pressed = 0;
     var at = out >> 2;
     HEAP32[at] = page.x;
     HEAP32[at + 1] = page.y;
-    HEAP32[at + 2] = buttons & 1;
-    HEAP32[at + 3] = (buttons >> 1) & 1;
-    HEAP32[at + 4] = (buttons >> 2) & 1;
-    HEAP32[at + 5] = page.wheel;
+    HEAP32[at + 2] = page.held;
+    HEAP32[at + 3] = page.pressed;
+    HEAP32[at + 4] = page.wheel;
+    page.pressed = 0;
+    page.wheel = 0;
+  },
+
+  // The reason the program cannot go on, on the console and, where the page
+  // that started the program offers a place for it (the reportfailure
+  // option), on the page.
+  zembrola_reportfailure: function(message) {
+    var text = UTF8ToString(message);
+    err(text);
+    if (Module['reportfailure']) Module['reportfailure'](text);
   },
 
   // Sends rows first .. end - 1 of the RGBA picture to the canvas.

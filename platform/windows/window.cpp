@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/presentscale.h"
+#include "platform/windowinput.h"
 
 namespace zembrola {
 
@@ -20,6 +21,7 @@ static_assert(canvas::width == canvas::height);
 constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD exstyle = 0;
 constexpr UINT_PTR frametimer = 1;
+static_assert(WHEEL_DELTA == windowinput::notch);
 const char* const classname = "Zembrola";
 
 std::string systemreason(DWORD error) {
@@ -92,24 +94,20 @@ struct window::state {
   // beside it is black.
   int scale = 1;
   POINT origin{0, 0};
-  bool showall = true;       // the screen's content is not known
-  bool clearmargins = true;  // nor what lies beside the picture
-  bool closerequest = false;
-  bool hidecursor = false;
+  windowinput input;
+  screencopy copy;
   HCURSOR arrow = nullptr;  // the class's cursor, shown outside the area
-  bool held[3] = {};     // left, right, middle as the messages tell
-  bool pressed[3] = {};  // went down since the last sample: a short click still counts
-  POINT last{0, 0};      // the last position over the picture, in canvas pixels
-  std::int64_t wheeldelta = 0;  // in WHEEL_DELTA units of 1/120 notch
+  unsigned held = 0;        // windowinput's button bits, as the messages tell
 
   ~state();
   void pumpevents();
+  bool unseen() const { return IsIconic(hwnd) != 0; }
+  void waitforevents() { MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE); }
   void resize(UINT dpi, const RECT* suggested);
   void layout();
   bool overpicture(POINT client) const;
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-  void press(int button, bool down);
-  bool anyheld() const { return held[0] || held[1] || held[2]; }
+  void press(unsigned button, bool down);
 
   static void CALLBACK pumpmessages(void* context);
   static LRESULT CALLBACK windowprocedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -140,19 +138,23 @@ LRESULT CALLBACK window::state::windowprocedure(HWND hwnd, UINT message, WPARAM 
   return s->handle(message, wparam, lparam);
 }
 
-void window::state::press(int button, bool down) {
-  held[button] = down;
-  if (down) pressed[button] = true;
+void window::state::press(unsigned button, bool down) {
+  if (down) {
+    held |= button;
+    input.press(button);
+  } else {
+    held &= ~button;
+  }
   // Captured while a button is held, so that positions and the release
   // arrive outside the window too.
   if (down && GetCapture() != hwnd) SetCapture(hwnd);
-  if (!down && !anyheld() && GetCapture() == hwnd) ReleaseCapture();
+  if (!down && held == 0 && GetCapture() == hwnd) ReleaseCapture();
 }
 
 LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE:  // close box, system menu, Alt+F4, the window manager
-      closerequest = true;
+      input.requestclose();
       return 0;
     case WM_TIMER:
       if (wparam == frametimer && pumping) SwitchToFiber(framefiber);
@@ -161,8 +163,7 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       PAINTSTRUCT paint;
       BeginPaint(hwnd, &paint);
       EndPaint(hwnd, &paint);
-      showall = true;  // the next present sends every row
-      clearmargins = true;
+      copy.moved();  // the next present paints it all, margins included
       return 0;
     }
     case WM_ERASEBKGND:
@@ -185,26 +186,26 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-      press(0, message == WM_LBUTTONDOWN);
+      press(windowinput::leftbutton, message == WM_LBUTTONDOWN);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      press(1, message == WM_RBUTTONDOWN);
+      press(windowinput::rightbutton, message == WM_RBUTTONDOWN);
       return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-      press(2, message == WM_MBUTTONDOWN);
+      press(windowinput::middlebutton, message == WM_MBUTTONDOWN);
       return 0;
     case WM_CAPTURECHANGED:
       // Taken by another window (a task switch): the releases would not
       // arrive here any more.
-      if (reinterpret_cast<HWND>(lparam) != hwnd) held[0] = held[1] = held[2] = false;
+      if (reinterpret_cast<HWND>(lparam) != hwnd) held = 0;
       return 0;
     case WM_MOUSEWHEEL:
-      wheeldelta += GET_WHEEL_DELTA_WPARAM(wparam);  // positive away from the user
+      input.turn(GET_WHEEL_DELTA_WPARAM(wparam));  // positive away from the user
       return 0;
     case WM_SETCURSOR:
-      if (hidecursor && LOWORD(lparam) == HTCLIENT) {
+      if (input.hidingcursor() && LOWORD(lparam) == HTCLIENT) {
         SetCursor(nullptr);
         return TRUE;
       }
@@ -215,7 +216,9 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-window::window(const char* title) {
+// The icon is the program's resource (zembrola.rc), drawn by the same code
+// at build time.
+window::window(const char* title, iconsource) {
   state_ = std::make_unique<state>();
   state& s = *state_;
   s.instance = GetModuleHandleA(nullptr);
@@ -301,8 +304,7 @@ void window::state::layout() {
   origin = {(client.right - area) / 2, (client.bottom - area) / 2};
   if (origin.x < 0) origin.x = 0;
   if (origin.y < 0) origin.y = 0;
-  showall = true;
-  clearmargins = true;
+  copy.moved();
 }
 
 bool window::state::overpicture(POINT client) const {
@@ -323,7 +325,7 @@ window::state::~state() {
 
 void window::hidecursor() {
   state& s = *state_;
-  s.hidecursor = true;
+  s.input.hidecursor();
   POINT p;
   if (GetCursorPos(&p) != 0 && WindowFromPoint(p) == s.hwnd && ScreenToClient(s.hwnd, &p) != 0 &&
       s.overpicture(p)) {
@@ -340,32 +342,22 @@ void window::state::pumpevents() {
 pointersample window::pointer() {
   state& st = *state_;
   st.pumpevents();
-  pointersample s;
-  s.now = millisecondclock();
+  const std::uint32_t now = millisecondclock();
 
   POINT screen{0, 0};
   const bool found = GetCursorPos(&screen) != 0;
   POINT p = screen;  // in the drawing area's device pixels
   const bool known = found && ScreenToClient(st.hwnd, &p) != 0;
-  const bool over = known && st.overpicture(p) && WindowFromPoint(screen) == st.hwnd;
-  // Outside the picture the position counts only while a button is held;
-  // otherwise the last one over it stays. In canvas pixels: the pull lands
-  // under the pointer.
-  if (known && (over || st.anyheld())) {
-    st.last = {tocanvas(p.x - st.origin.x, st.scale), tocanvas(p.y - st.origin.y, st.scale)};
-  }
-  s.x = st.last.x;
-  s.y = st.last.y;
-  s.button1 = st.held[0] || st.pressed[0] ? 1 : 0;
-  s.button2 = st.held[1] || st.pressed[1] ? 1 : 0;
-  s.button3 = st.held[2] || st.pressed[2] ? 1 : 0;
-  st.pressed[0] = st.pressed[1] = st.pressed[2] = false;
-  s.wheel = static_cast<std::int32_t>(static_cast<std::uint32_t>(st.wheeldelta / WHEEL_DELTA));
+  const bool onwindow = known && WindowFromPoint(screen) == st.hwnd;
+  // Inside: over the picture, and not behind another window.
+  const windowinput::where at{static_cast<int>(p.x), static_cast<int>(p.y), onwindow && st.overpicture(p)};
+  const pointersample s = st.input.sample(now, st.held, known ? &at : nullptr,
+                                          {static_cast<int>(st.origin.x), static_cast<int>(st.origin.y), st.scale});
 
   // During a capture the window's cursor applies everywhere and no
-  // WM_SETCURSOR arrives: it is set by hand, hidden only over the area.
-  if (st.hidecursor && GetCapture() == st.hwnd) {
-    SetCursor(over ? nullptr : st.arrow);
+  // WM_SETCURSOR arrives: it is set by hand at every sample.
+  if (st.input.hidingcursor() && GetCapture() == st.hwnd) {
+    SetCursor(onwindow && st.input.hidescursor(s) ? nullptr : st.arrow);
   }
   return s;
 }
@@ -373,22 +365,22 @@ pointersample window::pointer() {
 void window::present(canvas& picture) {
   state& s = *state_;
   HDC dc = GetDC(s.hwnd);
-  if (dc == nullptr) fail("cannot draw into the window");
+  // GetDC sets no error code to tell why.
+  if (dc == nullptr) throw windowerror("cannot draw into the window: Windows gave no device context for it");
   const int k = s.scale;
   const int area = side * k;
-  if (s.clearmargins) {
+  // Whole blocks of device pixels, each the colour of its one canvas pixel.
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const auto clearmargins = [&] {
     RECT client{0, 0, 0, 0};
     GetClientRect(s.hwnd, &client);
     ExcludeClipRect(dc, s.origin.x, s.origin.y, s.origin.x + area, s.origin.y + area);
     PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
     SelectClipRgn(dc, nullptr);
-    s.clearmargins = false;
-  }
-  // Whole blocks of device pixels, each the colour of its one canvas pixel.
-  SetStretchBltMode(dc, COLORONCOLOR);
+  };
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
-  picture.forchangedruns(s.showall, [&](int first, int end) {
+  s.copy.present(picture, clearmargins, [&](int first, int end) {
     const int rows = end - first;
     const std::uint32_t* bits = picture.pixels() + static_cast<std::size_t>(first) * side;
     s.bitmap.bmiHeader.biHeight = -rows;  // top-down
@@ -401,23 +393,8 @@ void window::present(canvas& picture) {
     }
   });
   ReleaseDC(s.hwnd, dc);
-  s.showall = false;
-  picture.forgetchanges();
 }
 
-bool window::closerequested() {
-  state& s = *state_;
-  s.pumpevents();
-  // Minimised, nothing would be seen: no frame runs until the window is
-  // shown again or asked to close, and the wait takes no processor time.
-  // The next frame then finds itself late and the pacing starts over.
-  while (!s.closerequest && IsIconic(s.hwnd) != 0) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    s.pumpevents();
-  }
-  const bool requested = s.closerequest;
-  s.closerequest = false;
-  return requested;
-}
+bool window::closerequested() { return closecheck(state_->input, *state_); }
 
 }  // namespace zembrola
