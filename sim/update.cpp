@@ -1,5 +1,7 @@
 #include "sim/update.h"
 
+#include "sim/collision.h"
+
 #ifdef ZEMBROLA_CHECKGRID
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@ namespace zembrola {
 
 namespace {
 constexpr double motionfactor = 1.0;
-constexpr int collisionsperupdate = 3;
 
 // One particle's collision walk in progress.
 struct walk {
