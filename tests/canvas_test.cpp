@@ -1,15 +1,23 @@
 #include "platform/canvas.h"
+#include "platform/blendversions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/blendcases.h"
 #include "tests/support/picture.h"
 
 namespace zembrola {
+
+// Test names and messages show a version by its name.
+void PrintTo(const blendversion& v, std::ostream* out) { *out << v.name; }
+
 namespace {
 
 constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
@@ -114,6 +122,43 @@ TEST(CanvasRuns, OneRunPerStretchOfChangedRows) {
   }
   EXPECT_EQ(changedruns(canvas(), false), (runs{{0, canvas::height}}));  // all new at first
 }
+
+// --- the versions of the translucent blend ---
+
+// The plain version is the reference of the others; it keeps the rounding
+// rule on every byte of the table.
+TEST(CanvasBlend, PlainVersionFollowsTheRoundingRule) {
+  const std::vector<blendversion> versions = blendversions();
+  ASSERT_FALSE(versions.empty());
+  ASSERT_EQ(std::string(versions.front().name), "plain");
+  ASSERT_TRUE(versions.front().runs);
+  const std::vector<std::string> wrong = testsupport::blendmismatches(versions.front(), nullptr);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cases, the first: " << wrong.front();
+}
+
+// Each wider version, wherever the processor runs it, gives the plain
+// version's bytes and answer: on the length remainders of its vector steps,
+// unaligned starts and a change in the tail alone.
+class CanvasBlendVersion : public testing::TestWithParam<blendversion> {};
+
+TEST_P(CanvasBlendVersion, GivesThePlainBytes) {
+  const blendversion& v = GetParam();
+  if (!v.runs) GTEST_SKIP() << "this processor does not run the " << v.name << " version";
+  const blendversion plain = blendversions().front();
+  const std::vector<std::string> wrong = testsupport::blendmismatches(v, &plain);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cases, the first: " << wrong.front();
+}
+
+std::vector<blendversion> widerversions() {
+  std::vector<blendversion> versions = blendversions();
+  versions.erase(versions.begin());
+  return versions;
+}
+
+// A build for another processor may hold the plain version alone.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CanvasBlendVersion);
+INSTANTIATE_TEST_SUITE_P(Wider, CanvasBlendVersion, testing::ValuesIn(widerversions()),
+                         [](const testing::TestParamInfo<blendversion>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zembrola
