@@ -3,6 +3,11 @@
 //
 // Buttons are numbered 1 = left, 2 = right, 3 = middle. Every value is a
 // 32-bit signed integer; flags hold 1 or 0 and last exactly one update.
+//
+// Every fact is tracked, though this program acts only on the position and
+// on buttons 1 to 3 held and pressed (`ptrx`, `ptry`, `ptrdown1`, `ptrdown2`,
+// `ptrhit1` to `ptrhit3`): the movement, releases, double clicks, the wheel
+// and the rest position are kept for any reader and read by none here.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "input/pointerforces.h"
 
 #include "sim/cellindex.h"
+#include "sim/pull.h"
 
 namespace zembrola {
 

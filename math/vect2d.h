@@ -5,6 +5,12 @@
 // hand back "no vector" return a null pointer (in-place twins) or an empty
 // optional (the axis-line functions). Every formula keeps its written order of
 // operations, because the simulation depends on the exact bits.
+//
+// The whole set of vector operations is here, though this program itself
+// uses only a few (the update, the collision rule, the pull and the pointer
+// forces: `Create`, `copy`, `set`, `sub`, `scale`, `applyadd`, `applysub`,
+// `applyscale`, `distsq`, `applynormalize` and `lerp`); the tests hold the
+// others to their rules all the same.
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/canvas.h"
+#include "platform/blendversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,38 +51,12 @@ blendtables tablesfor(std::uint32_t colour, int alpha256) {
   return t;
 }
 
-// Blends `bytes` bytes of p toward the pattern; whether any byte changed.
-// Differences are gathered lane by lane and folded once at the end, which
-// keeps the loop free of a running reduction.
-[[gnu::always_inline]] inline bool blendloop(std::uint8_t* p, int bytes, const blendtables& t) {
-  std::uint8_t lanes[block] = {};
-  int i = 0;
-#if defined(__wasm_simd128__)
-  // WebAssembly's vectors are 128 bits wide, and the compiler widens the
-  // bytes there by shuffling; written out with its own widening and
-  // narrowing, the same arithmetic takes about half the time.
-  const v128_t pattern = wasm_v128_load(t.pattern);
-  const v128_t weightedlow = wasm_v128_load(t.weighted);
-  const v128_t weightedhigh = wasm_v128_load(t.weighted + 8);
-  const v128_t na = wasm_i16x8_splat(static_cast<std::int16_t>(t.na));
-  v128_t changed = wasm_i8x16_splat(0);
-  for (; i + 16 <= bytes; i += 16) {
-    const v128_t d = wasm_v128_load(p + i);
-    const v128_t up = wasm_u8x16_gt(pattern, d);  // 255 where s > d
-    const v128_t low = wasm_u16x8_shr(
-        wasm_i16x8_add(wasm_i16x8_add(weightedlow, wasm_i16x8_mul(na, wasm_u16x8_extend_low_u8x16(d))),
-                       wasm_u16x8_extend_low_u8x16(up)),
-        8);
-    const v128_t high = wasm_u16x8_shr(
-        wasm_i16x8_add(wasm_i16x8_add(weightedhigh, wasm_i16x8_mul(na, wasm_u16x8_extend_high_u8x16(d))),
-                       wasm_u16x8_extend_high_u8x16(up)),
-        8);
-    const v128_t blended = wasm_u8x16_narrow_i16x8(low, high);
-    changed = wasm_v128_or(changed, wasm_v128_xor(blended, d));
-    wasm_v128_store(p + i, blended);
-  }
-  wasm_v128_store(lanes, changed);
-#endif
+// Blends the bytes of p from byte i to `bytes` toward the pattern, gathering
+// the differences into `lanes`, which may hold those of bytes before i;
+// whether any byte changed. Differences are gathered lane by lane and folded
+// once at the end, which keeps the loop free of a running reduction.
+[[gnu::always_inline]] inline bool blendfrom(std::uint8_t* p, int i, int bytes, const blendtables& t,
+                                             std::uint8_t (&lanes)[block]) {
   for (; i + block <= bytes; i += block) {
     std::uint8_t* b = p + i;
     for (int k = 0; k < block; ++k) {
@@ -101,6 +76,12 @@ blendtables tablesfor(std::uint32_t colour, int alpha256) {
   return difference != 0;
 }
 
+// Blends `bytes` bytes of p toward the pattern; whether any byte changed.
+[[gnu::always_inline]] inline bool blendloop(std::uint8_t* p, int bytes, const blendtables& t) {
+  std::uint8_t lanes[block] = {};
+  return blendfrom(p, 0, bytes, t, lanes);
+}
+
 // The full-window overlay of a stirred frame is the biggest part of drawing;
 // compiled for the wider vector units too, it takes about half the time.
 // The version is picked by hand once, from what the processor runs, rather
@@ -110,6 +91,8 @@ using blendfunction = bool (*)(std::uint8_t*, int, const blendtables&);
 
 bool blendplain(std::uint8_t* p, int bytes, const blendtables& t) { return blendloop(p, bytes, t); }
 
+bool runseverywhere() { return true; }
+
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2")]] bool blendavx2(std::uint8_t* p, int bytes, const blendtables& t) {
   return blendloop(p, bytes, t);
@@ -117,29 +100,98 @@ bool blendplain(std::uint8_t* p, int bytes, const blendtables& t) { return blend
 [[gnu::target("arch=x86-64-v4")]] bool blendv4(std::uint8_t* p, int bytes, const blendtables& t) {
   return blendloop(p, bytes, t);
 }
-blendfunction pickblend() {
+bool runsavx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+bool runsv4() {
   __builtin_cpu_init();
   // The features of the v4 level that this loop may use, asked one by one:
   // Clang 14 knows no level names here. Every processor with them has the
   // rest of the level too.
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-      __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2")) {
-    return blendv4;
-  }
-  if (__builtin_cpu_supports("avx2")) return blendavx2;
-  return blendplain;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2");
 }
-#else
-blendfunction pickblend() { return blendplain; }
+#elif defined(__wasm_simd128__)
+// WebAssembly's vectors are 128 bits wide, and the compiler widens the bytes
+// there by shuffling; written out with its own widening and narrowing, the
+// same arithmetic takes about half the time. Every engine that loads this
+// build runs it.
+bool blendsimd128(std::uint8_t* p, int bytes, const blendtables& t) {
+  const v128_t pattern = wasm_v128_load(t.pattern);
+  const v128_t weightedlow = wasm_v128_load(t.weighted);
+  const v128_t weightedhigh = wasm_v128_load(t.weighted + 8);
+  const v128_t na = wasm_i16x8_splat(static_cast<std::int16_t>(t.na));
+  v128_t changed = wasm_i8x16_splat(0);
+  int i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    const v128_t d = wasm_v128_load(p + i);
+    const v128_t up = wasm_u8x16_gt(pattern, d);  // 255 where s > d
+    const v128_t low = wasm_u16x8_shr(
+        wasm_i16x8_add(wasm_i16x8_add(weightedlow, wasm_i16x8_mul(na, wasm_u16x8_extend_low_u8x16(d))),
+                       wasm_u16x8_extend_low_u8x16(up)),
+        8);
+    const v128_t high = wasm_u16x8_shr(
+        wasm_i16x8_add(wasm_i16x8_add(weightedhigh, wasm_i16x8_mul(na, wasm_u16x8_extend_high_u8x16(d))),
+                       wasm_u16x8_extend_high_u8x16(up)),
+        8);
+    const v128_t blended = wasm_u8x16_narrow_i16x8(low, high);
+    changed = wasm_v128_or(changed, wasm_v128_xor(blended, d));
+    wasm_v128_store(p + i, blended);
+  }
+  std::uint8_t lanes[block] = {};
+  wasm_v128_store(lanes, changed);
+  return blendfrom(p, i, bytes, t, lanes);
+}
 #endif
+
+// A version taking the colour and alpha as a fill does, for blendversions().
+template <blendfunction loop>
+bool blendcolour(std::uint8_t* p, int bytes, std::uint32_t colour, int alpha256) {
+  return loop(p, bytes, tablesfor(colour, alpha256));
+}
+
+struct version {
+  const char* name;
+  bool (*runs)();
+  blendfunction loop;
+  bool (*fromcolour)(std::uint8_t*, int, std::uint32_t, int);
+};
+
+// The plain version first, then the others by preference.
+constexpr version versions[] = {
+    {"plain", runseverywhere, blendplain, blendcolour<blendplain>},
+#if defined(__x86_64__) && defined(__GNUC__)
+    {"avx2", runsavx2, blendavx2, blendcolour<blendavx2>},
+    {"avx512", runsv4, blendv4, blendcolour<blendv4>},
+#elif defined(__wasm_simd128__)
+    {"simd128", runseverywhere, blendsimd128, blendcolour<blendsimd128>},
+#endif
+};
+
+// Out of line: it runs once, and inlined into the fill it took registers
+// from the fill's row loop.
+[[gnu::noinline]] blendfunction pickblend() {
+  blendfunction chosen = blendplain;
+  for (const version& v : versions) {
+    if (v.runs()) chosen = v.loop;
+  }
+  return chosen;
+}
 
 bool blendbytes(std::uint8_t* p, int bytes, const blendtables& t) {
   static const blendfunction chosen = pickblend();
   return chosen(p, bytes, t);
 }
 }  // namespace
+
+std::vector<blendversion> blendversions() {
+  std::vector<blendversion> all;
+  for (const version& v : versions) all.push_back({v.name, v.runs(), v.fromcolour});
+  return all;
+}
 
 canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height, 0xff000000u) {
   changed_.fill(true);  // the first picture is all new

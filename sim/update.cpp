@@ -1,5 +1,7 @@
 #include "sim/update.h"
 
+#include "sim/collision.h"
+
 #ifdef ZEMBROLA_CHECKGRID
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@ namespace zembrola {
 
 namespace {
 constexpr double motionfactor = 1.0;
-constexpr int collisionsperupdate = 3;
 
 // One particle's collision walk in progress.
 struct walk {
@@ -78,28 +79,10 @@ inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
 // of dependent loads, square roots and divisions; two independent chains in
 // lockstep keep the loads and the divider busy while the other one waits.
 //
-// Why the result is the plain order's, bit for bit. Take the updates of a
-// and then b. Each searches the list of slot `searched` (the cell of its
-// position before its move) and is `listed` in a slot before its update (the
-// list its last filing put it in, or none). A particle is in exactly one list.
-//
-// An update reads and writes only itself and the particles of the list it
-// walks; filing, which comes after both walks, also relinks the neighbours in
-// its old and new lists. So a touches {a} and the list of searched_a, and b
-// touches {b} and the list of searched_b. The three inequalities make these
-// sets disjoint: searched_a != searched_b keeps the two walked lists apart,
-// listed_b != searched_a keeps b out of the list a walks, and
-// listed_a != searched_b keeps a out of the list b walks. Neither walk then
-// sees anything the other changes, and b starts from the position and
-// velocity it has in the plain order.
-//
-// The only cross-effect is a's filing, made before b's as in the plain order:
-// it unlinks a from listed_a, which b does not walk, and appends a to the
-// list of its new slot. When that slot is searched_b, the plain order's walk
-// of b meets a at the end of its list; the tail step replays that test,
-// unless b has already resolved three overlaps and stopped. The counts only
-// add, so their order does not matter. When an inequality fails, a runs
-// alone and b pairs with the particle after it.
+// Invariant: a and b go side by side only when neither walk can meet what the
+// other update changes; a's filing, replayed as b's last test, is the one cross-effect.
+// Why the result is then the plain order's, bit for bit: docs/design.md,
+// "Why two updates side by side give the plain order".
 bool independent(std::int32_t searcheda, std::int32_t listeda, std::int32_t searchedb,
                  std::int32_t listedb) {
   return searcheda != searchedb && listedb != searcheda && listeda != searchedb;

@@ -1,6 +1,8 @@
 #include "sim/body.h"
 
 #include "sim/bodystore.h"
+#include "sim/collision.h"
+#include "sim/pull.h"
 
 #include <gtest/gtest.h>
 

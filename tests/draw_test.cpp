@@ -7,108 +7,22 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "tests/support/picture.h"
 #include "tests/support/testsupport.h"
 
 namespace zembrola {
 namespace {
 
+using testsupport::black;
+using testsupport::box;
+using testsupport::picture;
 using testsupport::pointerat;
+using testsupport::uniform;
+using testsupport::white;
 
 constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32min = std::numeric_limits<std::int32_t>::min();
-constexpr rgb black{0, 0, 0};
-constexpr rgb white{255, 255, 255};
 constexpr rgb darkred{12, 0, 0};
-
-struct box {
-  int left, top, right, bottom;  // inclusive
-  bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-// Every pixel inside `inside` has colour `in`, every other pixel `out`.
-::testing::AssertionResult picture(const canvas& c, const std::vector<box>& inside, rgb in,
-                                   rgb out) {
-  for (int y = 0; y < canvas::height; ++y) {
-    for (int x = 0; x < canvas::width; ++x) {
-      bool hit = false;
-      for (const box& b : inside) hit = hit || b.contains(x, y);
-      const rgb want = hit ? in : out;
-      const rgb got = c.at(x, y);
-      if (!(got == want)) {
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << "," << y << ") is (" << int{got.r} << "," << int{got.g} << ","
-               << int{got.b} << "), expected (" << int{want.r} << "," << int{want.g} << ","
-               << int{want.b} << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult uniform(const canvas& c, rgb colour) { return picture(c, {}, {}, colour); }
-
-// --- canvas ---
-
-TEST(Canvas, StartsBlack) { EXPECT_TRUE(uniform(canvas{}, black)); }
-
-TEST(Canvas, FillrectClipsToThePicture) {
-  struct fillcase {
-    int left, top, w, h;
-    std::vector<box> covered;
-  };
-  const std::vector<fillcase> cases = {
-      {10, 20, 3, 2, {{10, 20, 12, 21}}},
-      {-2, -3, 4, 5, {{0, 0, 1, 1}}},
-      {510, 509, 100, 100, {{510, 509, 511, 511}}},
-      {0, 0, 512, 512, {{0, 0, 511, 511}}},
-      {-10, 0, int32max, 1, {{0, 0, 511, 0}}},
-      {0, 0, int32max, int32max, {{0, 0, 511, 511}}},
-      {int32min, int32min, int32max, int32max, {}},  // right edge at -1
-      {int32min, 5, -1, 1, {}},
-      {int32max, int32max, int32max, int32max, {}},
-      {512, 0, 10, 10, {}},
-      {0, 512, 10, 10, {}},
-      {-4, 0, 4, 4, {}},
-      {0, 0, 0, 10, {}},
-      {0, 0, 10, 0, {}},
-      {20, 20, -5, 10, {}},
-      {20, 20, 10, -5, {}},
-      {20, 20, int32min, int32min, {}},
-  };
-  for (const fillcase& f : cases) {
-    SCOPED_TRACE(::testing::Message() << "fillrect(" << f.left << "," << f.top << "," << f.w
-                                      << "," << f.h << ")");
-    canvas c;
-    c.setcolour(255, 255, 255);
-    c.fillrect(f.left, f.top, f.w, f.h);
-    EXPECT_TRUE(picture(c, f.covered, white, black));
-  }
-}
-
-TEST(Canvas, PlotSetsOnePixelAndIgnoresOutside) {
-  canvas c;
-  c.setcolour(255, 255, 255);
-  const int outside[][2] = {{-1, 0}, {0, -1}, {512, 0}, {0, 512}, {int32min, int32max}};
-  for (const auto& xy : outside) c.plot(xy[0], xy[1]);
-  EXPECT_TRUE(uniform(c, black));
-  c.plot(511, 0);
-  c.plot(0, 511);
-  EXPECT_TRUE(picture(c, {{511, 0, 511, 0}, {0, 511, 0, 511}}, white, black));
-}
-
-// The window shows the pixels by copying them into an X11 surface of this
-// layout; a blended colour must keep it too.
-TEST(Canvas, PixelsAreOpaqueRedGreenBlueWords) {
-  canvas c;
-  c.setcolour(0x12, 0x34, 0x56);
-  c.plot(3, 0);
-  c.setalpha(0.5f);
-  c.setcolour(0xfe, 0x02, 0x80);
-  c.fillrect(0, 1, canvas::width, 1);
-  EXPECT_EQ(c.pixels()[3], 0xff123456u);
-  EXPECT_EQ(c.pixels()[canvas::width + 7], 0xff7f0140u);
-  EXPECT_EQ(c.at(7, 1), (rgb{0x7f, 0x01, 0x40}));
-}
 
 // --- overlay ---
 

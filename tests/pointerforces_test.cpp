@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "sim/pull.h"
 #include "tests/support/testsupport.h"
 
 namespace zembrola {

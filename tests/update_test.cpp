@@ -4,8 +4,9 @@
 #include "input/pointerforces.h"
 #include "platform/random.h"
 
-#include "sim/densitymap.h"
 #include "sim/cellindex.h"
+#include "sim/collision.h"
+#include "sim/densitymap.h"
 #include "sim/world.h"
 
 #include <gtest/gtest.h>

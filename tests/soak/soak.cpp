@@ -1,9 +1,9 @@
 // zembrola-soak: runs the 8000-particle start-up world through many frames
 // of seeded random pointer input, exactly as the headless driver runs a
 // pointer script, and stops at the first frame that leaves a particle or the
-// anchor NaN or infinite. After `checkpoint` frames it prints a hash of the
-// whole state (every particle, the anchor, the pull strength and the
-// picture), which must be the same from every build.
+// anchor NaN or infinite. After `checkpoint` frames, and after the last, it
+// prints a hash of the whole state (every particle, the anchor, the pull
+// strength and the picture), which must be the same from every build.
 //
 //   zembrola-soak [--seed N] [--frames N] [--checkpoint N]
 #include <cinttypes>
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       const body& b = w->bodies[i];
       if (!finite(b.pos) || !finite(b.vel)) return bad("particle", i, b.pos, b.vel);
     }
-    if (frame == checkpoint) {
+    if (frame == checkpoint || frame == frames) {
       std::printf("after %" PRId64 " frames: state %016" PRIx64 "\n", frame, hashof(*w, *loop, *picture));
       std::fflush(stdout);
     }

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# soak.sh FRAMES PEERFRAMES SOAK [PEER...]: runs SOAK for FRAMES frames and
-# each PEER for PEERFRAMES frames, all at once, and requires that every one
-# passes and that all report the same state after PEERFRAMES frames.
+# soak.sh [--expect N=STATE]... FRAMES PEERFRAMES SOAK [PEER...]: runs SOAK
+# for FRAMES frames and each PEER for PEERFRAMES frames, all at once, and
+# requires that every one passes, that all report the same state after
+# PEERFRAMES frames, and that every run that reports a state after N frames
+# of an --expect reports STATE there.
 set -euo pipefail
-if [ "$#" -lt 3 ]; then
-  echo "usage: soak.sh FRAMES PEERFRAMES SOAK [PEER...]" >&2
+usage() {
+  echo "usage: soak.sh [--expect N=STATE]... FRAMES PEERFRAMES SOAK [PEER...]" >&2
   exit 2
-fi
+}
+expected=()
+while [ "$#" -gt 0 ] && [ "$1" = --expect ]; do
+  [ "$#" -ge 2 ] && [[ $2 =~ ^[0-9]+=[0-9a-f]+$ ]] || usage
+  expected+=("$2")
+  shift 2
+done
+[ "$#" -ge 3 ] || usage
 frames=$1 peerframes=$2
 shift 2
 work=$(mktemp -d)
@@ -54,4 +63,14 @@ if [ "$states" -ne 1 ] || [ "$reached" -ne "$#" ]; then
   echo "the builds reach different states after $peerframes frames (replay with zembrola-pointergen and compare zembrola-headless dumps)"
   exit 1
 fi
+for pin in "${expected[@]}"; do
+  n=${pin%%=*} state=${pin#*=}
+  found=$(grep -h "^after $n frames: state " "$work"/*.out | sort -u || true)
+  if [ -z "$found" ]; then
+    echo "no run reached $n frames: its recorded state is not checked"
+  elif [ "$found" != "after $n frames: state $state" ]; then
+    echo "the state after $n frames is not the recorded $state: the motion or the picture has changed"
+    exit 1
+  fi
+done
 echo "all $# builds agree after $peerframes frames; $(($(date +%s) - start)) s"

@@ -1,0 +1,75 @@
+// The collision rule between two particles: the overlap test, the response
+// that pushes an overlapping pair apart and exchanges momentum, and how many
+// collisions one particle's update resolves.
+#pragma once
+
+#include <cmath>
+
+#include "sim/body.h"
+#include "sim/lanes.h"
+
+namespace zembrola {
+
+// One particle's update resolves at most this many overlaps; overlap tests
+// that fail do not count.
+inline constexpr int collisionsperupdate = 3;
+
+// Single-precision literals of the collision response, widened to double.
+inline constexpr double impulsefactor = static_cast<double>(-2.2f);
+inline constexpr double impulsescale = static_cast<double>(0.1f);
+
+// Touching discs do not overlap; a NaN distance does. The answer is that of
+// comparing the rounded distance with the radius sum; the squared distance
+// settles it without the square root whenever it lies clearly to one side
+// of the squared sum (by 2^-40, far more than the rounding of the squares
+// and the root can move it), which keeps the root off the walk's critical
+// path for all but the near-touching pairs. That needs a sum whose square
+// keeps its precision: not tiny, negative or NaN. A sum so large that its
+// square is infinite still decides right: every finite distance is then
+// shorter, and an infinite or NaN one falls through to the root.
+inline bool body::overlaps(const body& other) const {
+  const double q = pos.distsq(other.pos);
+  const double s = radius + other.radius;
+  if (s > 1e-100) {
+    const double s2 = s * s;
+    if (q < s2 * (1.0 - 0x1p-40)) return true;
+    if (q > s2 * (1.0 + 0x1p-40)) return false;
+  }
+  return !(std::sqrt(q) >= s);
+}
+
+// Pushes an overlapping pair apart in inverse-mass shares and, when the pair
+// approaches, exchanges momentum along the separation.
+inline void body::handlecollision(body& other) {
+  body& a = *this;
+  body& b = other;
+  const lanes d = lanes(a.pos) - lanes(b.pos);
+  const double l = d.length();
+  lanes sep = d * ((a.radius + b.radius - l) / l);
+
+  // Coinciding centres (l = 0) or discs that only touch give no direction to
+  // push along; going on would turn both particles into NaN for good.
+  const double depth = sep.length();
+  if (!(depth > 0.0) || !std::isfinite(depth)) return;
+
+  const double m = a.imass + b.imass;
+  (lanes(a.pos) + sep * (a.imass / m)).store(a.pos);
+  (lanes(b.pos) - sep * (b.imass / m)).store(b.pos);
+
+  const lanes va(a.vel);
+  const lanes vb(b.vel);
+  const lanes n = sep / depth;  // sep normalised
+  const double dv = (va - vb).dot(n);
+
+  // The impulse runs along sep itself, so it grows with the overlap depth.
+  // It is worked out whether or not the pair approaches and then kept or
+  // dropped by a select: the two cases come about equally often, so a
+  // branch here would be mispredicted about every other collision.
+  const bool approaching = !(dv > 0.0);
+  const double j = dv * impulsefactor / m * impulsescale;
+  sep = sep * j;
+  lanes::pick(approaching, va + sep * a.imass, va).store(a.vel);
+  lanes::pick(approaching, vb - sep * b.imass, vb).store(b.vel);
+}
+
+}  // namespace zembrola
