@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test.
 #
-# Six trees: build/clang (the headless driver built with Clang), build/asan
+# Six trees: build/clang (everything the release tree builds, with Clang: its
+# unit tests and the recorded run prove the same results), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run), build/windows (cross-built for Windows with
 # MinGW-w64; its tests and its installer test run under wine), build/web
@@ -13,7 +14,9 @@
 # test runs the headless drivers of the first four and its own and compares
 # their output byte for byte; its soak runs 50,000 frames of random pointer
 # input beside the sanitizer build's 5,000 and compares their states. Then,
-# with Clang, build/fuzz fuzzes the two input readers.
+# with Clang, build/fuzz fuzzes the two input readers. Every tree here is
+# built with warnings as errors (the presets' ZEMBROLA_WERROR), by GCC and
+# by Clang alike.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
@@ -23,7 +26,7 @@ ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages
 source tools/tree.sh
 jobs=$(nproc)
 
-echo "== Clang build of the headless driver"
+echo "== Clang tree"
 tree clang
 
 echo "== Sanitizer tree"
@@ -67,6 +70,11 @@ tree release
 
 echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
+
+# The unit tests and the recorded run, not the desktop tests and the soak,
+# which the release tree runs on the GCC build.
+echo "== Tests of the Clang tree"
+ctest --preset clang -j"$jobs"
 
 echo "== Tests of the Windows tree, under wine"
 # Now and then a wine program ends at once with a failure and no output at

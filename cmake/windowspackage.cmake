@@ -5,6 +5,9 @@
 # address is named: the project has none yet.
 # The program installs itself (app/); the headless driver, the licence and a
 # word on the two programs go along, with Windows's line ends.
+if(NOT ZEMBROLA_TOOLS)
+  message(FATAL_ERROR "the Windows package holds the headless driver: configure with -DZEMBROLA_TOOLS=ON")
+endif()
 install(TARGETS zembrola-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE @ONLY NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windowsreadme.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY

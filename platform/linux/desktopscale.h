@@ -5,21 +5,25 @@
 // read here; where they come from is the window's business.
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <string_view>
+#include <system_error>
 
 namespace zembrola {
 
 namespace desktopscaledetail {
 
-// A whole number of decimal digits from text[at], saturating at `cap`; the
-// digits read are counted in `digits`.
-inline long long readdigits(const char* text, std::size_t& at, long long cap, int& digits) {
-  long long value = 0;
-  digits = 0;
-  for (; text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
-    if (value <= cap) value = value * 10 + (text[at] - '0');
-  }
-  return value < cap ? value : cap;
+// The number that the decimal digits at the start of `text` make, held at
+// `cap`, with `text` left after them; -1 where there is no digit (a sign
+// counts as none).
+inline long long readdigits(std::string_view& text, unsigned long long cap) {
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::invalid_argument) return -1;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return static_cast<long long>(error == std::errc::result_out_of_range ? cap : std::min(value, cap));
 }
 
 }  // namespace desktopscaledetail
@@ -31,28 +35,23 @@ inline long long readdigits(const char* text, std::size_t& at, long long cap, in
 // far beyond any screen, so nothing overflows.
 inline int desktopdpi(const char* gdkscale, const char* xftdpi) {
   using desktopscaledetail::readdigits;
-  constexpr long long largestscale = 1 << 16;
-  constexpr long long largestdpi = largestscale * 96;
-  int digits = 0;
+  constexpr unsigned long long largestscale = 1 << 16;
+  constexpr unsigned long long largestdpi = largestscale * 96;
   if (gdkscale != nullptr) {
-    std::size_t at = 0;
-    const long long scale = readdigits(gdkscale, at, largestscale, digits);
-    if (digits > 0 && gdkscale[at] == '\0' && scale >= 1) return static_cast<int>(scale * 96);
+    std::string_view text(gdkscale);
+    const long long scale = readdigits(text, largestscale);
+    if (text.empty() && scale >= 1) return static_cast<int>(scale * 96);
   }
   if (xftdpi != nullptr) {
-    std::size_t at = 0;
-    const auto blank = [&] { return xftdpi[at] == ' ' || xftdpi[at] == '\t'; };
-    while (blank()) ++at;
-    const long long dpi = readdigits(xftdpi, at, largestdpi, digits);
-    bool wellformed = digits > 0;
-    if (wellformed && xftdpi[at] == '.') {
-      ++at;
-      int fraction = 0;
-      readdigits(xftdpi, at, 0, fraction);
-      wellformed = fraction > 0;
+    std::string_view text(xftdpi);
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text = text.substr(0, text.find_last_not_of(" \t") + 1);  // all blank: npos + 1 is 0
+    const long long dpi = readdigits(text, largestdpi);
+    if (text.starts_with('.')) {
+      text.remove_prefix(1);
+      if (readdigits(text, 0) < 0) return 96;
     }
-    while (blank()) ++at;
-    if (wellformed && xftdpi[at] == '\0' && dpi >= 1) return static_cast<int>(dpi);
+    if (text.empty() && dpi >= 1) return static_cast<int>(dpi);
   }
   return 96;
 }

@@ -8,7 +8,8 @@
 
 namespace zembrola::headless {
 
-// Writes the PNG to `out`; on failure returns false with libpng's reason.
+// Writes the PNG to `out` (through tools/pngfile.h); on failure returns false
+// with the reason in `why`.
 bool writepng(std::FILE* out, const canvas& picture, std::string& why);
 
 }  // namespace zembrola::headless

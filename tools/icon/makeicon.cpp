@@ -1,16 +1,15 @@
 // Writes the program's icon as a PNG of the given size, for the install, or
-// as a Windows .ico with every size Windows shows.
-//
-//   zembrola-makeicon SIZE FILE.png
-//   zembrola-makeicon --maskable SIZE FILE.png   (to be cut to a shape)
-//   zembrola-makeicon FILE.ico
+// as a Windows .ico with every size Windows shows (the forms in iconargs.h).
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/icon.h"
 #include "tools/icon/icofile.h"
+#include "tools/icon/iconargs.h"
 #include "tools/pngfile.h"
 
 namespace {
@@ -30,26 +29,11 @@ int writeico(const char* path) {
   }
   return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2) return writeico(argv[1]);
-  const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
-  if (maskable) {
-    --argc;
-    ++argv;
-  }
-  if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: zembrola-makeicon [--maskable] SIZE FILE.png, or zembrola-makeicon FILE.ico\n");
-    return 2;
-  }
-  const int size = std::atoi(argv[1]);
-  if (size < 16 || size > 1024) {
-    std::fprintf(stderr, "zembrola-makeicon: size %s is not between 16 and 1024\n", argv[1]);
-    return 2;
-  }
-  const std::vector<std::uint32_t> words = maskable ? zembrola::drawmaskableicon(size) : zembrola::drawicon(size);
+int writepng(const zembrola::iconrequest& request) {
+  const int size = request.size;
+  const std::vector<std::uint32_t> words =
+      request.maskable ? zembrola::drawmaskableicon(size) : zembrola::drawicon(size);
   std::vector<unsigned char> rgba(words.size() * 4);
   for (std::size_t i = 0; i < words.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<unsigned char>(words[i] >> 16);
@@ -58,9 +42,20 @@ int main(int argc, char** argv) {
     rgba[i * 4 + 3] = static_cast<unsigned char>(words[i] >> 24);
   }
   std::string why;
-  if (!zembrola::writepngfile(argv[2], size, size, true, rgba.data(), why)) {
-    std::fprintf(stderr, "zembrola-makeicon: %s: %s\n", argv[2], why.c_str());
+  if (!zembrola::writepngfile(request.path.c_str(), size, size, true, rgba.data(), why)) {
+    std::fprintf(stderr, "zembrola-makeicon: %s: %s\n", request.path.c_str(), why.c_str());
     return 1;
   }
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string why;
+  const std::optional<zembrola::iconrequest> request = zembrola::parseiconargs(argc, argv, why);
+  if (!request) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 2;
+  }
+  return request->ico ? writeico(request->path.c_str()) : writepng(*request);
 }
