@@ -14,6 +14,8 @@
 # their output byte for byte; its soak runs 50,000 frames of random pointer
 # input beside the sanitizer build's 5,000 and compares their states. Then,
 # with Clang, build/fuzz fuzzes the two input readers.
+# Run by sh (`sh ./test.sh`), it starts again under bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
