@@ -135,12 +135,41 @@ poolformed() {  # name of the screenshot
   dark=$(band darkred 0)
   [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ] && [ "${dark:-0}" -ge 1800 ]
 }
-waitforpool() {  # name of the screenshot
+# On a screen of three bits a channel or fewer, the fade's dark red and a
+# dim cell look black: the bright cells alone tell the pool.
+brightpoolformed() {  # name of the screenshot
+  summary=$(shot "$1")
+  pool=$(band bright 7)
+  above=$(sumbands bright 0 4)
+  [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ]
+}
+waitforpool() {  # name of the screenshot, [the judge, poolformed by default]
   sleep "$(awk -v t=$(($(now_ms) - shown_ms)) 'BEGIN { s = (2000 - t) / 1000; print (s > 0 ? s : 0) }')"
-  waitfor 10 poolformed "$1"
+  waitfor 10 "${2:-poolformed}" "$1"
 }
 poolfailure() {
   echo "bright cells at the bottom ${pool:-?}, lit cells in the top 320 rows ${above:-?}, dark red cells in the top 64 rows ${dark:-?}"
+}
+
+# Where the program may decline to run: started with the given environment
+# changes, it shows the pool (waitforpool with the judge given) and ends
+# with status 0 on the close request, or it refuses plainly.
+poolorrefusal() {  # name screenshot judge environment...
+  local name=$1 screenshot=$2 judge=$3
+  shift 3
+  if launch "$@"; then
+    shown_ms=$(now_ms)
+    if waitforpool "$screenshot" "$judge"; then
+      pass "$name: the pool shows ($pool bright cells in the bottom band)"
+    else
+      fail "$name: the pool shows" "$(tr '\n' ' ' <<<"$summary")"
+    fi
+    closeswith "$name: close request" "$probe" close "$win"
+  elif plainrefusal; then
+    pass "$name: a plain refusal ($(head -n 1 "$work/err"))"
+  else
+    fail "$name: the pool or a plain refusal" "$why; stderr: $(head -c 300 "$work/err")"
+  fi
 }
 
 # Runs the command that asks the window to close; the program must end with
