@@ -4,6 +4,8 @@
 # (`cd dist && sha256sum -c SHA256SUMS`). Each is built in a tree of its own,
 # build/dist-deb, build/dist-windows and build/dist-web (presets of the same
 # names), without the tests, apart from the trees that test.sh builds.
+# Run by sh (`sh ./dist.sh`), it starts again under bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh

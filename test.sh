@@ -17,6 +17,8 @@
 # with Clang, build/fuzz fuzzes the two input readers. Every tree here is
 # built with warnings as errors (the presets' ZEMBROLA_WERROR), by GCC and
 # by Clang alike.
+# Run by sh (`sh ./test.sh`), it starts again under bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh

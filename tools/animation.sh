@@ -11,6 +11,8 @@
 #
 # BUILD_DIR (default build/run, the tree ./run.sh makes) gets the frame
 # writer built.
+# Run by sh (`sh tools/animation.sh`), it starts again under bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure-packages.sh

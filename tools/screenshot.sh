@@ -8,6 +8,8 @@
 #
 # BUILD_DIR (default build/run, the tree ./run.sh makes) gets the driver
 # built when it lacks it.
+# Run by sh (`sh tools/screenshot.sh`), it starts again under bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/run}

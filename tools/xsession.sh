@@ -1,11 +1,24 @@
 # Sourced by the scripts that run the program on an X server of their own.
-# Gives them a scratch folder $work, the pids $xvfb_pid and $app_pid, and
-# starthelper for other clients (a window manager, a compositor); on exit
-# every one of them is ended and the folder is removed.
+# Gives them a scratch folder $work, the pids $xvfb_pid and $app_pid,
+# starthelper for other clients (a window manager, a compositor), and the
+# program's start, its window and its end (launch, findwindow, waitforend);
+# on exit every one of them is ended and the folder is removed.
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 helper_pids=()
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Runs the command every 0.1 s until it succeeds or the seconds run out.
+waitfor() {  # seconds command...
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 
 # Asks a process to end, waits up to five seconds, then ends it for certain.
 stopprocess() {
@@ -70,4 +83,52 @@ startxvfb() {
   fi
   export DISPLAY=":$(head -n 1 "$work/display")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# The program's window, the first shown one titled Zembrola, in $win.
+findwindow() {
+  win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
+  [ -n "$win" ]
+}
+
+# Starts the command, which starts the program (ssh, wine, chroot ...), in
+# the background, its output in $work/out and $work/err and its pid in
+# $app_pid, and waits up to $window_wait seconds (20 unless set) for the
+# window, in $win. Without one, $win stays empty and $why says what happened:
+# when the program ended, its status is in $status.
+launchwith() {
+  "$@" >"$work/out" 2>"$work/err" </dev/null &
+  app_pid=$!
+  win=
+  why=
+  status=
+  windoworgone() { ! kill -0 "$app_pid" 2>/dev/null || findwindow; }
+  waitfor "${window_wait:-20}" windoworgone
+  [ -n "$win" ] && return 0
+  if kill -0 "$app_pid" 2>/dev/null; then
+    why="none within ${window_wait:-20} s"
+  else
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    why="the program ended with status $status"
+  fi
+  return 1
+}
+# The same for $program itself, started with the given environment changes.
+launch() { launchwith env "$@" "$program"; }
+
+# Waits up to $1 ms for the program ($app_pid) to end, and fails if it still
+# runs then. Once it has ended, $status holds its exit status (when it is
+# this shell's child), $app_pid is empty, and $took says how long it took.
+waitforend() {
+  local since
+  since=$(now_ms)
+  status=
+  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - since)) -lt "$1" ]; do sleep 0.01; done
+  took=$(($(now_ms) - since))
+  kill -0 "$app_pid" 2>/dev/null && return 1
+  status=0
+  wait "$app_pid" 2>/dev/null || status=$?
+  app_pid=
 }

@@ -1,12 +1,12 @@
 # Sourced by the desktop benchmarks with their arguments: takes --check,
 # --scale K and BUILD_DIR off the front ($check, $scale, $build) and leaves
-# the rest in $rest; builds the program and its frame counter in Release when
-# missing, starts the program on an X server of its own with the counter
-# preloaded, reads figures of the running program, and judges figures against
-# their targets. With --scale K the X server's screen is K times as large
-# each way and its resources say Xft.dpi 96 K, so the window shows each
-# canvas pixel as a K x K block; positions in the window are then K times
-# those at 1x.
+# the other arguments in $args; builds the program and its frame counter in
+# Release when missing, starts the program on an X server of its own with
+# the counter preloaded (tools/xsession.sh), reads figures of the running
+# program, and judges figures against their targets. With --scale K the X
+# server's screen is K times as large each way and its resources say Xft.dpi
+# 96 K, so the window shows each canvas pixel as a K x K block; positions in
+# the window are then K times those at 1x.
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 check=0
 scale=1
@@ -23,7 +23,7 @@ while :; do
   shift
 done
 build=${1:-$repo/build/bench-desktop}
-rest=("${@:2}")
+args=("${@:2}")
 program=$build/app/zembrola
 shim=$build/bench/desktop/libpresentlog.so
 
@@ -45,16 +45,11 @@ startprogram() {
   startxvfb || return 1
   [ "$scale" -eq 1 ] ||
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%d\n' $((96 * scale)))"
-  PRESENTLOG_FILE=$work/presents LD_PRELOAD=$shim "$program" >"$work/out" 2>"$work/err" &
-  app_pid=$!
-  win=
-  for _ in $(seq 200); do
-    win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "the window did not appear"; cat "$work/err"; return 1; }
+  if ! launch PRESENTLOG_FILE="$work/presents" LD_PRELOAD="$shim"; then
+    echo "the window did not appear: $why"
+    cat "$work/err"
+    return 1
+  fi
   xdotool mousemove --window "$win" $((256 * scale)) $((200 * scale))
 }
 

@@ -18,7 +18,7 @@
 set -u
 
 source "$(dirname "$0")/benchsession.sh" "$@"
-seconds=${rest[0]:-20}
+seconds=${args[0]:-20}
 
 # Sorted numbers in, "median M, min A, max B, p5 C, p95 D" out.
 spread() {

@@ -14,7 +14,7 @@
 set -u
 
 source "$(dirname "$0")/benchsession.sh" "$@"
-minutes=${rest[0]:-10}
+minutes=${args[0]:-10}
 every=10
 
 startprogram || exit 1

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: one line per check, then the tally that
-# ctest shows, and the exit status; and the waiting and looking that the
-# Linux and the Windows window tests share.
+# ctest shows, and the exit status; and the looking and judging that the
+# Linux and the Windows window tests share (with tools/xsession.sh, which
+# starts the program and waits for its window and its end).
 passed=0
 failed=0
 
@@ -20,28 +21,16 @@ finish() {
   exit
 }
 
-# The size hints of window $1 pin it at 512 x 512: the window manager offers
-# no resizing.
+# The size hints of window $1 pin it at the picture's size: the window
+# manager offers no resizing.
 checksizehints() {
   local hints
   hints=$(xprop -id "$1" WM_NORMAL_HINTS)
-  if grep -q 'minimum size: 512 by 512' <<<"$hints" && grep -q 'maximum size: 512 by 512' <<<"$hints"; then
+  if grep -q "minimum size: $side by $side" <<<"$hints" && grep -q "maximum size: $side by $side" <<<"$hints"; then
     pass "size hints forbid resizing"
   else
     fail "size hints forbid resizing" "$hints"
   fi
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Runs the command every 0.1 s until it succeeds or the seconds run out.
-waitfor() {  # seconds command...
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 # Starts openbox (tools/xsession.sh's starthelper) and waits until it manages
@@ -52,6 +41,25 @@ startopenbox() {
   waitfor 20 wmready || { fail "openbox starts" "$(head -c 300 "$work/openbox.log")"; finish; }
 }
 
+# The picture's side in pixels ($side) and the marker's colour, "R G B"
+# ($markerrgb), as the program draws them: x11probe ($probe) is built from
+# its headers.
+readcanvas() {
+  local key value
+  side=
+  markerrgb=
+  while read -r key value; do
+    case $key in
+      side) side=$value ;;
+      marker) markerrgb=$value ;;
+    esac
+  done < <("$probe" canvas)
+  if [ -z "$side" ] || [ -z "$markerrgb" ]; then
+    echo "x11probe canvas did not tell the picture's side and the marker's colour"
+    exit 1
+  fi
+}
+
 # One number of the x11probe picture summary in $summary: the count of kind
 # $1 in band $2 (0 is the top 64 rows).
 band() { awk -v k="$1" -v b="$2" '$1 == k { print $(b + 2) }' <<<"$summary"; }
@@ -59,37 +67,53 @@ band() { awk -v k="$1" -v b="$2" '$1 == k { print $(b + 2) }' <<<"$summary"; }
 # How many visible pixels the cursor under the pointer has ($probe is x11probe).
 visiblecursor() { "$probe" cursor | sed -n 's/.*visible=\([0-9]*\).*/\1/p'; }
 
-# What follows serves the scripts that run the Linux program ($program) on
-# their own X server (tools/xsession.sh), with x11probe as $probe, screenshots
-# going to $artifacts named after $part.
+# "LEFT TOP WIDTH HEIGHT", "WIDTH HEIGHT" and "LEFT TOP" of window $win's
+# drawing area on the screen.
+geometry() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x " " y " " w " " h }'
+}
+windowsize() { geometry | cut -d' ' -f3-; }
+windowplace() { geometry | cut -d' ' -f1-2; }
 
-# Starts the program with the given environment changes and waits for its
-# window, in $win. Without one, $win stays empty and $why says what happened:
-# the program's status is then in $status.
-launch() { launchwith env "$@" "$program"; }
-# The same for a command that starts the program (ssh).
-launchwith() {
-  "$@" >"$work/out" 2>"$work/err" </dev/null &
-  app_pid=$!
-  win=
-  why=
-  status=
-  findwindow() {
-    kill -0 "$app_pid" 2>/dev/null || return 0  # gone: stop waiting
-    win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
-    [ -n "$win" ]
-  }
-  waitfor 20 findwindow
-  [ -n "$win" ] && return 0
-  if kill -0 "$app_pid" 2>/dev/null; then
-    why="none within 20 s"
+# The drawing area, not a window manager's frame, lies where it should (by
+# default 512 x 512 at (256, 128), centred on a 1024 x 768 screen).
+checkplacement() {  # [name] [left top width height]
+  local got want=${2:-256 128 512 512} x y w h
+  got=$(geometry)
+  read -r x y w h <<<"$want"
+  if [ "$got" = "$want" ]; then
+    pass "${1:+$1: }drawing area $w x $h at ($x, $y)"
   else
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    why="the program ended with status $status"
+    fail "${1:+$1: }drawing area $w x $h at ($x, $y)" "left top width height = $got"
   fi
-  return 1
+}
+
+# What follows serves the scripts that run the program under test ($program)
+# on their own X server (tools/xsession.sh), with x11probe as $probe,
+# screenshots going to $artifacts named after $part.
+
+# Checks that the program, started with the given environment changes, gives
+# up at once with status 1, nothing on standard output, and on standard error
+# a line that begins "zembrola: cannot open the window: " and says why; with
+# $refusal set, that line alone, and that reason to the letter.
+expectrefusal() {  # name environment...
+  local name=$1 status=0 line want="zembrola: cannot open the window: "
+  shift
+  env "$@" timeout 30 "$program" >"$work/out" 2>"$work/err" || status=$?
+  line=$(head -n 1 "$work/err")
+  if [ "$status" -eq 1 ] && [ ! -s "$work/out" ] && [[ "$line" == "$want"?* ]] &&
+    { [ -z "${refusal:-}" ] || [ "$(cat "$work/err")" = "$want$refusal" ]; }; then
+    pass "$name ($line)"
+  else
+    fail "$name" "status $status, stderr: $(head -c 300 "$work/err")"
+  fi
+}
+
+# After a launch that found no window: the program refused plainly, with
+# status 1 and a first line on standard error that says why.
+plainrefusal() {
+  [ "${status:-}" = 1 ] && [[ "$(head -n 1 "$work/err")" == "zembrola: cannot open the window: "?* ]]
 }
 
 # Prints the picture summary: "lit" (drawn this frame), "bright" (eight or
@@ -111,42 +135,72 @@ poolformed() {  # name of the screenshot
   dark=$(band darkred 0)
   [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ] && [ "${dark:-0}" -ge 1800 ]
 }
-waitforpool() {  # name of the screenshot
+# On a screen of three bits a channel or fewer, the fade's dark red and a
+# dim cell look black: the bright cells alone tell the pool.
+brightpoolformed() {  # name of the screenshot
+  summary=$(shot "$1")
+  pool=$(band bright 7)
+  above=$(sumbands bright 0 4)
+  [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ]
+}
+waitforpool() {  # name of the screenshot, [the judge, poolformed by default]
   sleep "$(awk -v t=$(($(now_ms) - shown_ms)) 'BEGIN { s = (2000 - t) / 1000; print (s > 0 ? s : 0) }')"
-  waitfor 10 poolformed "$1"
+  waitfor 10 "${2:-poolformed}" "$1"
 }
 poolfailure() {
   echo "bright cells at the bottom ${pool:-?}, lit cells in the top 320 rows ${above:-?}, dark red cells in the top 64 rows ${dark:-?}"
 }
 
+# Where the program may decline to run: started with the given environment
+# changes, it shows the pool (waitforpool with the judge given) and ends
+# with status 0 on the close request, or it refuses plainly.
+poolorrefusal() {  # name screenshot judge environment...
+  local name=$1 screenshot=$2 judge=$3
+  shift 3
+  if launch "$@"; then
+    shown_ms=$(now_ms)
+    if waitforpool "$screenshot" "$judge"; then
+      pass "$name: the pool shows ($pool bright cells in the bottom band)"
+    else
+      fail "$name: the pool shows" "$(tr '\n' ' ' <<<"$summary")"
+    fi
+    closeswith "$name: close request" "$probe" close "$win"
+  elif plainrefusal; then
+    pass "$name: a plain refusal ($(head -n 1 "$work/err"))"
+  else
+    fail "$name: the pool or a plain refusal" "$why; stderr: $(head -c 300 "$work/err")"
+  fi
+}
+
 # Runs the command that asks the window to close; the program must end with
-# status 0 within a second.
+# status 0 within $close_limit ms (a second unless set).
 closeswith() {  # name command...
-  local name=$1
+  local name=$1 limit=${close_limit:-1000}
   shift
-  gone() { ! kill -0 "$app_pid" 2>/dev/null; }
   if ! "$@"; then
     fail "$name" "could not ask: $*"
     return
   fi
-  local asked took status=0
-  asked=$(now_ms)
-  until gone || [ $(($(now_ms) - asked)) -gt 3000 ]; do sleep 0.01; done
-  took=$(($(now_ms) - asked))
-  if gone; then
-    wait "$app_pid" || status=$?
-    app_pid=
-  fi
-  if [ -z "$app_pid" ] && [ "$status" -eq 0 ] && [ "$took" -le 1000 ]; then
+  if waitforend $((limit > 3000 ? limit : 3000)) && [ "$status" -eq 0 ] && [ "$took" -le "$limit" ]; then
     pass "$name ends the program with status 0 (${took} ms)"
   else
-    fail "$name" "after ${took} ms: running=$([ -n "$app_pid" ] && echo yes || echo no) status=$status; stderr: $(head -c 300 "$work/err")"
+    fail "$name" "after ${took} ms: running=$([ -n "$app_pid" ] && echo yes || echo no) status=${status:-none}; stderr: $(head -c 300 "$work/err")"
   fi
 }
-
 
 # The two marker pixels and the pointer's own, "R G B / R G B / R G B".
 markerpixels() {  # x1 y1 x2 y2 x y
   echo "$("$probe" pixel "$win" "$1" "$2") / $("$probe" pixel "$win" "$3" "$4") / $("$probe" pixel "$win" "$5" "$6")"
 }
-iswhitepair() { [[ "$1" == "255 255 255 / 255 255 255 / "* ]] && [[ "$1" != *"/ 255 255 255" ]]; }
+# Both marker pixels in the marker's colour, and not the pointer's own.
+iswhitepair() { [[ "$1" == "$markerrgb / $markerrgb / "* ]] && [[ "$1" != *"/ $markerrgb" ]]; }
+# The marker around (x, y) as it shows a pull, a level pair beside the
+# pointer, or a push, an upright pair; its pixels are left in $marker.
+markerlevel() {  # x y
+  marker=$(markerpixels $(($1 - 2)) "$2" $(($1 + 2)) "$2" "$1" "$2")
+  iswhitepair "$marker"
+}
+markerupright() {  # x y
+  marker=$(markerpixels "$1" $(($2 - 2)) "$1" $(($2 + 2)) "$1" "$2")
+  iswhitepair "$marker"
+}

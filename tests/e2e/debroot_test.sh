@@ -142,17 +142,8 @@ desktop=$(dpkg-deb -c "$deb" | grep -o '/usr/share/applications/.*\.desktop$')
 command=$(sed -n 's/^Exec=//p' "$root$desktop")
 userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
 startxvfb || exit 1
-inroot env PATH="$userpath" sh -c "exec $command" >"$work/out" 2>"$work/err" </dev/null &
-app_pid=$!
-findwindow() {
-  kill -0 "$app_pid" 2>/dev/null || return 0
-  win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
-  [ -n "$win" ]
-}
-win=
-waitfor 20 findwindow
-if [ -z "$win" ]; then
-  fail "$suite: the window appears" "Exec=$command, PATH=$userpath; stderr: $(head -c 300 "$work/err")"
+if ! launchwith inroot env PATH="$userpath" sh -c "exec $command"; then
+  fail "$suite: the window appears" "$why; Exec=$command, PATH=$userpath; stderr: $(head -c 300 "$work/err")"
   finish
 fi
 # The pool: after about two seconds the particles lie at the bottom and the
@@ -169,18 +160,9 @@ if waitfor 10 poolformed; then
 else
   fail "$suite: the pool shows" "bright cells at the bottom ${pool:-?}, dark red cells at the top ${dark:-?}"
 fi
-"$probe" close "$win"
-status=0
-if timeout 5 tail --pid="$app_pid" -f /dev/null; then
-  wait "$app_pid" || status=$?
-  app_pid=
-fi
-if [ -z "$app_pid" ] && [ "$status" -eq 0 ]; then
-  pass "$suite: the close request ends it with status 0"
-else
-  fail "$suite: the close request ends it with status 0" \
-    "running=$([ -n "$app_pid" ] && echo yes || echo no) status=$status stderr: $(head -c 300 "$work/err")"
-fi
+# Given 5 s rather than the desktop tests' one: what is judged here is the
+# package, not how promptly the program ends.
+close_limit=5000 closeswith "$suite: the close request" "$probe" close "$win"
 
 if inroot "${apt[@]}" purge zembrola >"$work/purge.log" 2>&1; then
   filelist >"$work/after"

@@ -26,14 +26,9 @@
 set -u
 
 part=$1
-program=$2
-probe=$3
-artifacts=$4
-framecounter=${5:-}
-
-mkdir -p "$artifacts"
-source "$(dirname "$0")/checks.sh"
-source "$(dirname "$0")/../../tools/xsession.sh"
+shift
+source "$(dirname "$0")/windowtest.sh"
+framecounter=${4:-}
 
 case $part in
   scale | margins | driver | minimised | fullscreen) ;;
@@ -43,11 +38,6 @@ case $part in
     ;;
 esac
 
-# "WIDTH HEIGHT" and "LEFT TOP" of the window's drawing area on the screen.
-windowsize() { xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w " " h }'; }
-windowplace() {
-  xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x " " y }'
-}
 # The screen's resource database holds exactly these lines, as xrdb leaves it.
 setresources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf '%s\n' "$@")"; }
 # Pixels of the window beside the square of side $3 at ($1, $2) that are not black.
@@ -116,16 +106,16 @@ if [ "$part" = scale ]; then
       continue
     fi
     shown_ms=$(now_ms)
-    side=$((512 * k))
+    area=$((side * k))
     IFS=x read -r screenwidth screenheight _ <<<"$screen"
-    want="$side $side at $((screenwidth / 2 - side / 2)) $((screenheight / 2 - side / 2))"
+    want="$area $area at $((screenwidth / 2 - area / 2)) $((screenheight / 2 - area / 2))"
     got="$(windowsize) at $(windowplace)"
     hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-    if [ "$got" = "$want" ] && grep -q "minimum size: $side by $side" <<<"$hints" &&
-      grep -q "maximum size: $side by $side" <<<"$hints"; then
-      pass "$name: drawing area $side x $side, centred, held there by its size hints"
+    if [ "$got" = "$want" ] && grep -q "minimum size: $area by $area" <<<"$hints" &&
+      grep -q "maximum size: $area by $area" <<<"$hints"; then
+      pass "$name: drawing area $area x $area, centred, held there by its size hints"
     else
-      fail "$name: drawing area $side x $side, centred" "size and place $got; $(grep size <<<"$hints" | tr -s ' \t' ' ')"
+      fail "$name: drawing area $area x $area, centred" "size and place $got; $(grep size <<<"$hints" | tr -s ' \t' ' ')"
     fi
     if [ "$k" -gt 1 ]; then
       corner="0 0 $k"
@@ -197,12 +187,12 @@ if [ "$part" = margins ]; then
       fail "resized twice to $width x $height: kept" "size $(windowsize)"
       continue
     fi
-    left=$(((width - 512) / 2))
-    top=$(((height - 512) / 2))
+    left=$(((width - side) / 2))
+    top=$(((height - side) / 2))
     corner="$left $top"
     waitfor 10 poolformed "resized-${width}x$height"
     corner=
-    stale=$(nonblack "$left" "$top" 512)
+    stale=$(nonblack "$left" "$top" "$side")
     if [ "${pool:-0}" -ge 200 ] && [ "${stale:-1}" -eq 0 ]; then
       pass "resized twice to $width x $height: the picture whole in the middle, all around it black"
     else
@@ -319,7 +309,7 @@ if [ "$part" = fullscreen ]; then
   fi
   corner="256 128"
   waitfor 10 poolformed fullscreen
-  stale=$(nonblack 256 128 512)
+  stale=$(nonblack 256 128 "$side")
   if [ "${pool:-0}" -ge 200 ] && [ "${stale:-1}" -eq 0 ]; then
     pass "full screen: the picture whole in the middle, all around it black ($pool bright cells at its bottom)"
   else
@@ -328,7 +318,7 @@ if [ "$part" = fullscreen ]; then
   # The pointer at (412, 328) of the screen is (156, 200) of the picture.
   xdotool mousemove 412 328
   sleep 0.3
-  marker=$(markerpixels 410 328 414 328 412 328)
+  markerlevel 412 328  # judged with the gathering, below
   status=0
   gathersat 512 384 || status=1
   if iswhitepair "$marker" && [ "$status" -eq 0 ]; then

@@ -45,23 +45,21 @@ same() { [ "$(tr -d '\r' <"$1")" = "$(cat "$2")" ]; }
 # is the program: with "status", a child of this script whose exit status
 # counts, else only its end.
 closeprogram() {  # name [status]
-  local status=0
-  shown() { xdotool search --onlyvisible --name '^Zembrola$' >/dev/null 2>&1; }
-  if ! waitfor 30 shown; then
+  if ! waitfor 30 findwindow; then
     fail "$1 opens its window" "stderr: $(head -c 300 "$work/err")"
     return
   fi
   pass "$1 opens its window"
   wmctrl -c Zembrola
-  timeout 10 tail --pid="$app_pid" -f /dev/null
-  if kill -0 "$app_pid" 2>/dev/null; then
+  if ! waitforend 10000; then
     fail "$1 closes" "still running 10 s after the close request"
     stopprocess "$app_pid"
   elif [ "${2:-}" != status ]; then
     pass "$1 closes"
+  elif [ "$status" -eq 0 ]; then
+    pass "$1 closes with status 0"
   else
-    wait "$app_pid" || status=$?
-    if [ "$status" -eq 0 ]; then pass "$1 closes with status 0"; else fail "$1 closes" "status $status"; fi
+    fail "$1 closes" "status $status"
   fi
   app_pid=
 }

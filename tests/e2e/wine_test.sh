@@ -28,13 +28,13 @@
 set -u
 
 part=$1
-program=$2
-probe=$3
-artifacts=$4
-mkdir -p "$artifacts"
-source "$(dirname "$0")/checks.sh"
-source "$(dirname "$0")/../../tools/xsession.sh"
+shift
+source "$(dirname "$0")/windowtest.sh"
 export WINEDEBUG=-all
+# Wine's first start in a session takes a few seconds, and its end a little
+# longer than the Linux program's.
+window_wait=30
+close_limit=5000
 
 # The scale cases: the DPI, the screen, and the drawing area's left, top,
 # width and height on it. Below 2x, and where 2x would not fit, it stays 1x.
@@ -44,38 +44,10 @@ declare -A scalecases=(
   [scale192small]="192 1024x768 256 128 512 512"
 )
 
-launch() {
-  wine "$program" >"$work/out" 2>"$work/err" &
-  app_pid=$!
-  win=
-  findwindow() {
-    kill -0 "$app_pid" 2>/dev/null || return 0
-    win=$(xdotool search --onlyvisible --name '^Zembrola$' 2>/dev/null | head -n 1)
-    [ -n "$win" ]
-  }
-  # Wine's first start in a session takes a few seconds.
-  waitfor 30 findwindow && [ -n "$win" ]
-}
+launch() { launchwith wine "$program"; }
 
-geometry() {
-  local info
-  info=$(xwininfo -id "$win")
-  field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
-  echo "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
-}
-checkplacement() {  # name [left top width height]
-  local g want=${2:-256 128 512 512}
-  g=$(geometry)
-  read -r x y w h <<<"$want"
-  if [ "$g" = "$want" ]; then
-    pass "$1: drawing area $w x $h at ($x, $y)"
-  else
-    fail "$1: drawing area $w x $h at ($x, $y)" "left top width height = $g"
-  fi
-}
-
-# The picture's summary lines from the probe (see desktop_test.sh), of the
-# bottom left 512 x 512 device pixels: all of the picture at 1x.
+# The picture's summary lines from the probe (see checks.sh), of the bottom
+# left 512 x 512 device pixels: all of the picture at 1x.
 bottom=0
 shot() { summary=$("$probe" picture "$win" "$artifacts/wine-$part-$1.png" 0 "$bottom"); }
 poolformed() {
@@ -83,25 +55,17 @@ poolformed() {
   [ "$(band bright 7)" -ge 200 ] && [ "$(band lit 0)" -le 20 ]
 }
 pixelat() { "$probe" pixel "$win" "$1" "$2"; }
-iswhite() { [ "$(pixelat "$1" "$2")" = "255 255 255" ]; }
-
-closeswith() {  # name command...
-  local name=$1 asked status=0
-  shift
-  "$@" || { fail "$name" "could not ask: $*"; return; }
-  asked=$(now_ms)
-  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - asked)) -lt 5000 ]; do sleep 0.05; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$name" "still running 5 s later"
-    return
-  fi
-  wait "$app_pid" || status=$?
-  app_pid=
-  if [ "$status" -eq 0 ]; then
-    pass "$name ends the program with status 0 ($(($(now_ms) - asked)) ms)"
-  else
-    fail "$name" "status $status, stderr: $(head -c 300 "$work/err")"
-  fi
+iswhite() { [ "$(pixelat "$1" "$2")" = "$markerrgb" ]; }
+# The marker around canvas pixel (x, y), each canvas pixel a $scale x $scale
+# block of the window: a level pair while it pulls (and nothing above the
+# pointer), an upright one while it pushes (and nothing under the pointer);
+# markerseen prints the pair's two pixels.
+scale=1
+at() { iswhite $(($1 * scale)) $(($2 * scale)); }
+levelpair() { at $(($1 - 2)) "$2" && at $(($1 + 2)) "$2" && ! at "$1" $(($2 - 2)); }
+uprightpair() { at "$1" $(($2 - 2)) && at "$1" $(($2 + 2)) && ! at "$1" "$2"; }
+markerseen() {  # x1 y1 x2 y2
+  echo "$(pixelat $(($1 * scale)) $(($2 * scale))) / $(pixelat $(($3 * scale)) $(($4 * scale)))"
 }
 
 # Wine's desktop process keeps the display of the session that started it:
@@ -154,17 +118,17 @@ if [ "$part" = moving ]; then
 fi
 
 if [ -n "${scalecases[$part]:-}" ]; then
-  scale=$((width / 512))
+  scale=$((width / side))
   desktopkey='HKCU\Control Panel\Desktop'
   trap 'wine reg delete "$desktopkey" /v LogPixels /f >/dev/null 2>&1; cleanup' EXIT
   wine reg add "$desktopkey" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   if ! launch; then
-    fail "the window appears" "status or wait ran out; stderr: $(head -c 300 "$work/err")"
+    fail "the window appears" "$why; stderr: $(head -c 300 "$work/err")"
     finish
   fi
   pass "the window appears at $dpi dpi on a $screen screen"
   checkplacement "$dpi dpi" "$left $top $width $height"
-  bottom=$((height - 512))
+  bottom=$((height - side))
   if waitfor 15 poolformed; then
     pass "bright pool at the bottom ($(band bright 7) bright cells in the bottom band)"
   else
@@ -173,7 +137,7 @@ if [ -n "${scalecases[$part]:-}" ]; then
   # A sample of one pixel per block, blown up again, is the picture itself
   # only if every block is of one colour.
   import -window "$win" "$artifacts/wine-$part-whole.png"
-  convert "$artifacts/wine-$part-whole.png" -sample 512x512! -sample "${width}x${height}!" \
+  convert "$artifacts/wine-$part-whole.png" -sample "${side}x${side}!" -sample "${width}x${height}!" \
     "$artifacts/wine-$part-blocks.png"
   differ=$(compare -metric AE "$artifacts/wine-$part-whole.png" "$artifacts/wine-$part-blocks.png" null: 2>&1)
   if [ "$differ" = 0 ]; then
@@ -183,12 +147,10 @@ if [ -n "${scalecases[$part]:-}" ]; then
   fi
   # The pointer over canvas pixel (100, 100): the marker's pair beside it.
   xdotool mousemove --window "$win" $((100 * scale)) $((100 * scale))
-  at() { iswhite $(($1 * scale)) $(($2 * scale)); }
-  marked() { at 98 100 && at 102 100 && ! at 100 98; }
-  if waitfor 3 marked; then
+  if waitfor 3 levelpair 100 100; then
     pass "the marker under the pointer, at canvas (98, 100) and (102, 100)"
   else
-    fail "the marker under the pointer" "$(pixelat $((98 * scale)) $((100 * scale))) / $(pixelat $((102 * scale)) $((100 * scale)))"
+    fail "the marker under the pointer" "$(markerseen 98 100 102 100)"
   fi
   closeswith "close request" "$probe" close "$win"
   finish
@@ -202,7 +164,7 @@ if [ "$part" = minimised ]; then
   startopenbox
   wine reg add "$debugkey" /v RelayInclude /t REG_SZ /d user32.GetDC /f >/dev/null 2>&1
   if ! WINEDEBUG=+relay launch; then
-    fail "the window appears" "status or wait ran out"
+    fail "the window appears" "$why"
     finish
   fi
   presents() { grep -c 'Call user32.GetDC' "$work/err"; }
@@ -251,7 +213,7 @@ if [ "$part" = wm ]; then
   startopenbox
 fi
 if ! launch; then
-  fail "the window appears" "status or wait ran out; stderr: $(head -c 300 "$work/err")"
+  fail "the window appears" "$why; stderr: $(head -c 300 "$work/err")"
   finish
 fi
 pass "the window appears"
@@ -281,10 +243,10 @@ if [ "$part" = window ]; then
   else
     fail "bright pool at the bottom" "$summary"
   fi
-  if iswhite 98 100 && iswhite 102 100 && ! iswhite 100 98; then
+  if levelpair 100 100; then
     pass "pointer marker, a horizontal pair at (98, 100) and (102, 100)"
   else
-    fail "pointer marker at (98, 100) and (102, 100)" "$(pixelat 98 100) / $(pixelat 102 100)"
+    fail "pointer marker at (98, 100) and (102, 100)" "$(markerseen 98 100 102 100)"
   fi
 
   xdotool mousemove --window "$win" 256 400
@@ -300,11 +262,10 @@ if [ "$part" = window ]; then
   xdotool mousemove --window "$win" 200 200
   sleep 0.3
   xdotool click 2
-  upright() { iswhite 200 198 && iswhite 200 202 && ! iswhite 200 200; }
-  if waitfor 3 upright; then
+  if waitfor 3 uprightpair 200 200; then
     pass "a middle click turns the marker upright"
   else
-    fail "a middle click turns the marker upright" "$(pixelat 200 198) / $(pixelat 200 202)"
+    fail "a middle click turns the marker upright" "$(markerseen 200 198 200 202)"
   fi
   closeswith "close request" "$probe" close "$win"
   finish

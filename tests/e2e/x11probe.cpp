@@ -14,8 +14,12 @@
 //                                at LEFT, TOP of side SIDE that are not black
 //   x11probe grab SECONDS        holds the pointer grabbed, as a window manager does
 //                                during a drag, so that no other client sees its motion
+//   x11probe canvas              prints the picture's side in pixels and the marker's
+//                                colour as the program draws them, "side N" and
+//                                "marker R G B", for the scripts that read the others
 //
-// WINDOW is an X window id, decimal or 0x-hex. DISPLAY names the server.
+// WINDOW is an X window id, decimal or 0x-hex. DISPLAY names the server; the
+// canvas request needs none. The colours and sizes are the program's own.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,15 +34,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
+#include "render/colours.h"
+#include "sim/cellindex.h"
 #include "tools/pngfile.h"
 
 namespace {
 
-constexpr int side = 512;
-constexpr int cell = 4;
+using zembrola::canvas;
+
+static_assert(canvas::width == canvas::height, "the picture is square");
+constexpr int side = canvas::width;
+constexpr int cell = zembrola::cellpixels;
 constexpr int cells = side / cell;
 constexpr int bands = 8;  // of 16 cell rows, 64 pixels each
 
+// A colour read back from the X server, 8-bit levels.
 struct rgb {
   int r, g, b;
 };
@@ -48,17 +59,32 @@ struct rgb {
 // nothing otherwise.
 rgb slack{0, 0, 0};
 
-// A cell drawn this very frame has the density colour (v, v, v + 20), v at
-// least 25; the fading overlay breaks that pattern in the next frame.
+// A cell drawn this very frame has a density colour: grey with a fixed lift
+// of blue, at least as bright as one particle's. The fading overlay breaks
+// that pattern in the next frame.
+constexpr zembrola::rgb oneparticle = zembrola::densitycolour(1);
+constexpr int bluelift = oneparticle.b - oneparticle.r;
+static_assert(oneparticle.r == oneparticle.g && bluelift > 0);
 bool lit(rgb c) {
-  return c.r >= 25 - slack.r && std::abs(c.g - c.r) <= slack.r + slack.g &&
-         std::abs(c.b - (c.r + 20)) <= slack.r + slack.b;
+  return c.r >= oneparticle.r - slack.r && std::abs(c.g - c.r) <= slack.r + slack.g &&
+         std::abs(c.b - (c.r + bluelift)) <= slack.r + slack.b;
 }
-// The brightest density colours, (200, 200, 220) and (220, 220, 240): eight
-// or more particles in a cell this very frame.
-bool bright(rgb c) { return lit(c) && c.r >= 200 - slack.r; }
-// What an area with no particles settles to under the fading overlay.
-bool darkred(rgb c) { return c.r >= 6 && c.r <= 20 && c.g <= 4 && c.b <= 4; }
+// The brightest density colours: eight or more particles in a cell this
+// very frame.
+bool bright(rgb c) { return lit(c) && c.r >= zembrola::densitycolour(8).r - slack.r; }
+// What an area with no particles settles to under the fading overlay: the
+// fade colour, give or take what a visual with fewer bits a channel makes of
+// it.
+constexpr zembrola::rgb fade = zembrola::fadecolour;
+bool darkred(rgb c) {
+  return c.r >= fade.r / 2 && c.r <= fade.r + 8 && c.g <= fade.g + 4 && c.b <= fade.b + 4;
+}
+
+int canvasfacts() {
+  const zembrola::rgb m = zembrola::markercolour;
+  std::printf("side %d\nmarker %d %d %d\n", side, m.r, m.g, m.b);
+  return 0;
+}
 
 int shiftof(unsigned long mask) {
   int s = 0;
@@ -240,15 +266,16 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG [LEFT TOP [SCALE]]"
-                 " | margins WINDOW LEFT TOP SIDE | grab SECONDS\n");
+                 " | margins WINDOW LEFT TOP SIDE | grab SECONDS | canvas\n");
     return 2;
   }
+  const std::string what = argv[1];
+  if (what == "canvas" && argc == 2) return canvasfacts();
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) {
     std::fprintf(stderr, "x11probe: cannot open the display\n");
     return 2;
   }
-  const std::string what = argv[1];
   const Window w = argc > 2 ? static_cast<Window>(std::strtoul(argv[2], nullptr, 0)) : None;
   int status = 2;
   if (what == "cursor") {
