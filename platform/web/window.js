@@ -14,6 +14,7 @@ var zembrolawindow = {
     wheelrest: 0,    // part of a notch not counted yet
     touch: null,     // the pointer id of the finger or pen that pulls
     hidecursor: false,
+    cursor: '',      // the canvas's cursor style as last set
     menuguard: false, // a right press began on the canvas: its context menu is not shown
     frames: 0,       // frames shown
   },
@@ -43,9 +44,11 @@ var zembrolawindow = {
       page.x = Math.max(-2147483648, Math.min(2147483647, Math.floor(fx)));
       page.y = Math.max(-2147483648, Math.min(2147483647, Math.floor(fy)));
       // The cursor is hidden over the canvas only, also while a drag that
-      // left it keeps the capture.
+      // left it keeps the capture. Set only when it changes: every write
+      // restyles the page, and moves come at every frame while stirring.
       var over = page.x >= 0 && page.x < size && page.y >= 0 && page.y < size;
-      canvas.style.cursor = page.hidecursor && over ? 'none' : 'default';
+      var cursor = page.hidecursor && over ? 'none' : 'default';
+      if (cursor !== page.cursor) canvas.style.cursor = page.cursor = cursor;
     }
     function mousebuttons(buttons) {
       var now = buttons & 7;
@@ -129,7 +132,7 @@ var zembrolawindow = {
   zembrola_hidecursor__deps: ['$zembrolapage'],
   zembrola_hidecursor: function() {
     zembrolapage.hidecursor = true;
-    zembrolapage.canvas.style.cursor = 'none';
+    zembrolapage.canvas.style.cursor = zembrolapage.cursor = 'none';
   },
 
   // Writes x, y, the three held states and the wheel as six int32 at `out`.
