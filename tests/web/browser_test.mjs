@@ -109,6 +109,14 @@ try {
     }
     await sleep(1500);
     const dragged = await look();
+    // The system cursor shows outside the canvas, and hides again back over it.
+    const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('zembrola')).cursor);
+    const cursorout = await cursor();
+    await page.mouse.move(at(256, 470).x, at(256, 470).y);
+    await sleep(100);
+    const cursorback = await cursor();
+    check(cursorout === 'default' && cursorback === 'none', 'the system cursor only outside the canvas',
+          `${cursorout} outside, ${cursorback} back over it`);
     await page.mouse.up({button: 'left'});
     check(dragged.leftedge > 3 * dragged.rightedge, 'a drag out of the canvas keeps pulling',
           `left/right edge brightness ${before.leftedge}/${before.rightedge} -> ${dragged.leftedge}/${dragged.rightedge}`);
