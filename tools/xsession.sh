@@ -132,3 +132,20 @@ waitforend() {
   wait "$app_pid" 2>/dev/null || status=$?
   app_pid=
 }
+
+# The pid of the newest process whose name matches the pgrep -x pattern and
+# that runs in this WINEPREFIX: another wine on the machine (a second test
+# tree, a benchmark) has a server and programs of its own, and the newest
+# wineserver may be one of them.
+wineprocess() {
+  local pids pid
+  pids=$(pgrep -d, -x "$1") || return 1
+  for pid in $(ps -o pid= --sort=-start_time -p "$pids"); do
+    if [ -z "${WINEPREFIX:-}" ] ||
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}

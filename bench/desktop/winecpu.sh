@@ -26,8 +26,8 @@ helper_pids+=("$first_xvfb")
 wine "$windows" >/dev/null 2>&1 &
 app_pid=$!
 sleep 8  # the pool settles; wine's start is over
-program_pid=$(pgrep -n -x 'zembrola.exe')
-server_pid=$(pgrep -n -x 'wineserver(64)?')
+program_pid=$(wineprocess 'zembrola.exe')
+server_pid=$(wineprocess 'wineserver(64)?')
 
 l0=$(cputicks "$linux_pid"); p0=$(cputicks "$program_pid"); s0=$(cputicks "$server_pid")
 sleep "$seconds"

@@ -100,7 +100,7 @@ click "Create a desktop shortcut"
 click "Finish"
 # The installer starts the program as it ends.
 wait "$app_pid"
-app_pid=$(pgrep -n -x zembrola.exe)
+app_pid=$(wineprocess zembrola.exe)
 closeprogram "the program started by the installer"
 wineserver -w
 if [ -f "$shortcut" ] && [ ! -e "$desktop" ]; then

@@ -170,8 +170,8 @@ if [ "$part" = minimised ]; then
   presents() { grep -c 'Call user32.GetDC' "$work/err"; }
   ticks=$(getconf CLK_TCK)
   cputicks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-  program_pid=$(pgrep -n -x 'zembrola.exe')
-  server_pid=$(pgrep -n -x 'wineserver(64)?')
+  program_pid=$(wineprocess 'zembrola.exe')
+  server_pid=$(wineprocess 'wineserver(64)?')
   rate() {  # presents in two seconds
     local n0
     n0=$(presents)
