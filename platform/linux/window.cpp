@@ -249,7 +249,9 @@ window::window(const char* title, iconsource icon) {
   // The class that the desktop entry names; SDL 2 reads it from here.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", ZEMBROLA_APPID, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw windowerror(std::string("no X11 display reachable (") + SDL_GetError() + ")");
+    // The display answered the probe, so it is there: SDL refuses it, as it
+    // does a screen whose visual it cannot draw on.
+    throw windowerror(std::string("SDL cannot use the X11 display (") + SDL_GetError() + ")");
   }
   watchxerrors();
 

@@ -38,6 +38,19 @@ void widenrow(char* row, const std::uint32_t* from, int scale, F valueof) {
   }
 }
 
+// The X visual classes by name, for the refusal's message.
+const char* visualclassname(int c) {
+  switch (c) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    case DirectColor: return "DirectColor";
+    default: return "of an unknown class";
+  }
+}
+
 }  // namespace
 
 ximagesender::ximagesender(Display* display, Window window, int scale)
@@ -50,8 +63,8 @@ ximagesender::ximagesender(Display* display, Window window, int scale)
   // SDL prefers DirectColor where there is one, and gives it a straight
   // colour ramp, so it shows pixel values as TrueColor does.
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-    throw windowerror("the display shows no true colour (visual class " +
-                      std::to_string(visual->c_class) + "), which the picture needs");
+    throw windowerror(std::string("the display shows no true colour (its visual is ") +
+                      visualclassname(visual->c_class) + "), which the picture needs");
   }
   XGCValues values{};
   values.graphics_exposures = False;
