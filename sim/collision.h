@@ -19,17 +19,16 @@ inline constexpr double impulsefactor = static_cast<double>(-2.2f);
 inline constexpr double impulsescale = static_cast<double>(0.1f);
 
 // Touching discs do not overlap; a NaN distance does. The answer is that of
-// comparing the rounded distance with the radius sum; the squared distance
-// settles it without the square root whenever it lies clearly to one side
-// of the squared sum (by 2^-40, far more than the rounding of the squares
-// and the root can move it), which keeps the root off the walk's critical
-// path for all but the near-touching pairs. That needs a sum whose square
-// keeps its precision: not tiny, negative or NaN. A sum so large that its
-// square is infinite still decides right: every finite distance is then
-// shorter, and an infinite or NaN one falls through to the root.
-inline bool body::overlaps(const body& other) const {
-  const double q = pos.distsq(other.pos);
-  const double s = radius + other.radius;
+// comparing the rounded distance, the root of `q`, with the radius sum `s`;
+// the squared distance settles it without the square root whenever it lies
+// clearly to one side of the squared sum (by 2^-40, far more than the
+// rounding of the squares and the root can move it), which keeps the root
+// off the walk's critical path for all but the near-touching pairs. That
+// needs a sum whose square keeps its precision: not tiny, negative or NaN. A
+// sum so large that its square is infinite still decides right: every finite
+// distance is then shorter, and an infinite or NaN one falls through to the
+// root.
+inline bool overlapping(double q, double s) {
   if (s > 1e-100) {
     const double s2 = s * s;
     if (q < s2 * (1.0 - 0x1p-40)) return true;
@@ -39,25 +38,28 @@ inline bool body::overlaps(const body& other) const {
 }
 
 // Pushes an overlapping pair apart in inverse-mass shares and, when the pair
-// approaches, exchanges momentum along the separation.
-inline void body::handlecollision(body& other) {
-  body& a = *this;
-  body& b = other;
-  const lanes d = lanes(a.pos) - lanes(b.pos);
-  const double l = d.length();
-  lanes sep = d * ((a.radius + b.radius - l) / l);
+// approaches, exchanges momentum along the separation. `d` is a.pos - b.pos,
+// `q` its squared length and `s` the radius sum, as the overlap test formed
+// them: the walk hands them on instead of working them out again.
+inline void respond(body& a, body& b, lanes d, double q, double s) {
+  const double l = std::sqrt(q);
+  lanes sep = d * ((s - l) / l);
 
   // Coinciding centres (l = 0) or discs that only touch give no direction to
   // push along; going on would turn both particles into NaN for good.
   const double depth = sep.length();
   if (!(depth > 0.0) || !std::isfinite(depth)) return;
 
-  const double m = a.imass + b.imass;
-  (lanes(a.pos) + sep * (a.imass / m)).store(a.pos);
-  (lanes(b.pos) - sep * (b.imass / m)).store(b.pos);
-
+  // Read before the positions are written: the compiler cannot tell that
+  // those stores leave the weights and velocities alone.
+  const double ia = a.imass;
+  const double ib = b.imass;
   const lanes va(a.vel);
   const lanes vb(b.vel);
+  const double m = ia + ib;
+  (lanes(a.pos) + sep * (ia / m)).store(a.pos);
+  (lanes(b.pos) - sep * (ib / m)).store(b.pos);
+
   const lanes n = sep / depth;  // sep normalised
   const double dv = (va - vb).dot(n);
 
@@ -68,8 +70,28 @@ inline void body::handlecollision(body& other) {
   const bool approaching = !(dv > 0.0);
   const double j = dv * impulsefactor / m * impulsescale;
   sep = sep * j;
-  lanes::pick(approaching, va + sep * a.imass, va).store(a.vel);
-  lanes::pick(approaching, vb - sep * b.imass, vb).store(b.vel);
+  lanes::pick(approaching, va + sep * ia, va).store(a.vel);
+  lanes::pick(approaching, vb - sep * ib, vb).store(b.vel);
+}
+
+inline bool body::overlaps(const body& other) const {
+  return overlapping(pos.distsq(other.pos), radius + other.radius);
+}
+
+inline void body::handlecollision(body& other) {
+  const lanes d = lanes(pos) - lanes(other.pos);
+  respond(*this, other, d, d.dot(d), radius + other.radius);
+}
+
+// The overlap test and, when it holds, the response, sharing the distance
+// and the radius sum; whether the pair overlapped.
+inline bool collide(body& a, body& b) {
+  const lanes d = lanes(a.pos) - lanes(b.pos);
+  const double q = d.dot(d);
+  const double s = a.radius + b.radius;
+  if (!overlapping(q, s)) return false;
+  respond(a, b, d, q, s);
+  return true;
 }
 
 }  // namespace zembrola

@@ -55,8 +55,7 @@ inline void walkstep(body* bodies, walk& w) {
   w.next = other.indexlink.next;
   if (f == w.self) return;
   body& b = bodies[w.self];
-  if (b.overlaps(other)) {
-    b.handlecollision(other);
+  if (collide(b, other)) {
     if (++w.resolved == collisionsperupdate) w.next = nobody;
   }
 }
