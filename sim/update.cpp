@@ -29,7 +29,7 @@ struct walk {
 // tests at 0 are written negated so that a NaN passes them, as it fails
 // those at 320.
 inline void moveandbounce(body& b, bodyrest& rest) {
-  rest.lpos = b.pos.copy();
+  rest.lpos.emplace(b.pos.copy());  // no test whether one is held already
   b.pos.applyadd(b.vel.scale(motionfactor));
   const double k = rest.wallfactor;
   if (b.pos.x >= worldsize && b.vel.x > 0.0) b.vel.x = -b.vel.x * k;
