@@ -175,6 +175,36 @@ TEST(BodyOverlaps, AgreesWithTheRoundedDistanceNearTouching) {
   EXPECT_EQ(disagreements, 0);
 }
 
+// The walk tests and responds in one step, reusing the test's distance and
+// radius sum; it must end exactly where the test and then the response end,
+// near touching (where the root decides), with tiny radii, coinciding centres
+// and NaN positions.
+TEST(BodyCollision, CollideEqualsTheTestThenTheResponse) {
+  std::mt19937_64 engine(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int mismatches = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const double ra = i % 11 == 0 ? 1e-120 : 2.25 + 1.75 * unit(engine);
+    const double rb = 2.25 + 1.75 * unit(engine);
+    const double angle = 6.283185307179586 * unit(engine);
+    const double reach = ra + rb;
+    const double d = i % 2 ? std::nextafter(reach, (i & 2) ? 0.0 : 1e9) : reach * (0.5 + unit(engine));
+    const double ax = i % 13 == 0 ? nan : 100.0 * unit(engine);
+    const body a0 = make(2.0 + 26.0 * unit(engine), ra, ax, 100.0 * unit(engine), unit(engine) - 0.5, 0.25);
+    const double bx = i % 17 == 0 ? a0.pos.x : a0.pos.x + d * std::cos(angle);
+    const double by = i % 17 == 0 ? a0.pos.y : a0.pos.y + d * std::sin(angle);
+    const body b0 = make(2.0 + 26.0 * unit(engine), rb, bx, by, -0.5, unit(engine) - 0.5);
+
+    body ta = a0, tb = b0;
+    const bool tested = ta.overlaps(tb);
+    if (tested) ta.handlecollision(tb);
+    body ca = a0, cb = b0;
+    const bool collided = collide(ca, cb);
+    if (tested != collided || !identical(ta, ca) || !identical(tb, cb)) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // The head-on layout: a at (0, 0) and b at (1.5, 0), both of radius 1, so
 // l = 1.5 and sep = (-1.5, 0) * (0.5 / 1.5), n = (-1, 0). The pair is pushed
 // apart in inverse-mass shares; only an approaching pair (dv <= 0) also
