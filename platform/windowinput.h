@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/canvas.h"
@@ -68,6 +69,15 @@ class windowinput {
     return hidecursor_ && s.x >= 0 && s.x < canvas::width && s.y >= 0 && s.y < canvas::height;
   }
   bool hidingcursor() const { return hidecursor_; }
+  // The cursor's state at this sample when it differs from the one last
+  // told, else nothing: for a window system that keeps the cursor it was
+  // given, so that it is set only on a change.
+  std::optional<bool> cursorchange(const pointersample& s) {
+    const bool hide = hidescursor(s);
+    if (hide == cursorhidden_) return std::nullopt;
+    cursorhidden_ = hide;
+    return hide;
+  }
 
   bool closepending() const { return closerequest_; }
   // True once for every close request since the previous call.
@@ -80,6 +90,7 @@ class windowinput {
   std::int64_t wheel_ = 0;   // in 1/notch
   bool closerequest_ = false;
   bool hidecursor_ = false;
+  bool cursorhidden_ = false;  // as last told by cursorchange
 };
 
 // The close check of a desktop window, whose backend offers pumpevents()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,21 @@ TEST(WindowInput, TheCursorIsHiddenOverThePictureOnlyOnceAsked) {
     EXPECT_FALSE(input.hidescursor(s));
     input.hidecursor();
     EXPECT_EQ(input.hidescursor(s), hidden);
+  }
+}
+
+// A backend sets the cursor only when its state changes: over the picture,
+// over it again, out, out again, back.
+TEST(WindowInput, TheCursorIsToldOnlyWhenItChanges) {
+  const std::pair<where, std::optional<bool>> steps[] = {
+      {{10, 10, true}, true},        {{20, 20, true}, std::nullopt}, {{600, 10, true}, false},
+      {{700, 10, true}, std::nullopt}, {{30, 30, true}, true},
+  };
+  windowinput input;
+  input.hidecursor();
+  for (const auto& [at, told] : steps) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+    EXPECT_EQ(input.cursorchange(input.sample(0, 0, &at, unscaled)), told);
   }
 }
 

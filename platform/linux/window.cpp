@@ -213,7 +213,6 @@ struct window::state {
   int refusedheight = side;
   Atom netwmstate = None;
   bool fullscreen = false;    // as the window manager has it
-  bool cursorhidden = false;  // as set now
 
   ~state();
   void pumpevents();
@@ -430,9 +429,8 @@ pointersample window::pointer() {
 
   // During a button's implicit grab X shows the window's own cursor wherever
   // the pointer is: SDL's cursor follows the rule at every sample.
-  if (const bool hide = st.input.hidescursor(s); hide != st.cursorhidden) {
-    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
-    st.cursorhidden = hide;
+  if (const std::optional<bool> hide = st.input.cursorchange(s)) {
+    SDL_ShowCursor(*hide ? SDL_DISABLE : SDL_ENABLE);
   }
   return s;
 }

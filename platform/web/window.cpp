@@ -28,7 +28,6 @@ struct window::state {
   std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side);
   windowinput input;
   screencopy copy;
-  bool cursorhidden = false;  // as set now
 };
 
 // The icon is the page's, named in its manifest.
@@ -55,10 +54,7 @@ pointersample window::pointer() {
   // a press holds the capture: every position it has counts.
   const windowinput::where at{v[0], v[1], true};
   const pointersample s = st.input.sample(millisecondclock(), static_cast<unsigned>(v[2]), &at, {});
-  if (const bool hide = st.input.hidescursor(s); hide != st.cursorhidden) {
-    zembrola_setcursorhidden(hide ? 1 : 0);
-    st.cursorhidden = hide;
-  }
+  if (const std::optional<bool> hide = st.input.cursorchange(s)) zembrola_setcursorhidden(*hide ? 1 : 0);
   return s;
 }
 
