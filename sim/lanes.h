@@ -69,9 +69,19 @@ class lanes {
   static raw mul(raw a, raw b) { return _mm_mul_pd(a, b); }
   static raw div(raw a, raw b) { return _mm_div_pd(a, b); }
   static raw select(bool first, raw a, raw b) {
-    const raw mask = _mm_castsi128_pd(_mm_set1_epi64x(first ? -1 : 0));
-    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+    return selectlanes(_mm_castsi128_pd(_mm_set1_epi64x(first ? -1 : 0)), a, b);
   }
+  static raw negate(raw v) { return _mm_xor_pd(v, _mm_set1_pd(-0.0)); }
+  using rawmask = __m128d;
+  static rawmask greaterequal(raw a, raw b) { return _mm_cmpge_pd(a, b); }
+  static rawmask greater(raw a, raw b) { return _mm_cmpgt_pd(a, b); }
+  static rawmask andmask(rawmask a, rawmask b) { return _mm_and_pd(a, b); }
+  static rawmask ormask(rawmask a, rawmask b) { return _mm_or_pd(a, b); }
+  static rawmask invert(rawmask m) { return _mm_xor_pd(m, _mm_castsi128_pd(_mm_set1_epi64x(-1))); }
+  static bool lowbit(rawmask m) { return (_mm_movemask_pd(m) & 1) != 0; }
+  static bool highbit(rawmask m) { return (_mm_movemask_pd(m) & 2) != 0; }
+  static int maskbits(rawmask m) { return _mm_movemask_pd(m); }
+  static raw selectlanes(rawmask m, raw a, raw b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
 #elif defined(__wasm_simd128__)
   using raw = v128_t;
   static raw make(double x, double y) { return wasm_f64x2_make(x, y); }
@@ -83,9 +93,18 @@ class lanes {
   static raw sub(raw a, raw b) { return wasm_f64x2_sub(a, b); }
   static raw mul(raw a, raw b) { return wasm_f64x2_mul(a, b); }
   static raw div(raw a, raw b) { return wasm_f64x2_div(a, b); }
-  static raw select(bool first, raw a, raw b) {
-    return wasm_v128_bitselect(a, b, wasm_i64x2_splat(first ? -1 : 0));
-  }
+  static raw select(bool first, raw a, raw b) { return selectlanes(wasm_i64x2_splat(first ? -1 : 0), a, b); }
+  static raw negate(raw v) { return wasm_f64x2_neg(v); }
+  using rawmask = v128_t;
+  static rawmask greaterequal(raw a, raw b) { return wasm_f64x2_ge(a, b); }
+  static rawmask greater(raw a, raw b) { return wasm_f64x2_gt(a, b); }
+  static rawmask andmask(rawmask a, rawmask b) { return wasm_v128_and(a, b); }
+  static rawmask ormask(rawmask a, rawmask b) { return wasm_v128_or(a, b); }
+  static rawmask invert(rawmask m) { return wasm_v128_not(m); }
+  static bool lowbit(rawmask m) { return wasm_i64x2_extract_lane(m, 0) != 0; }
+  static bool highbit(rawmask m) { return wasm_i64x2_extract_lane(m, 1) != 0; }
+  static int maskbits(rawmask m) { return static_cast<int>(wasm_i64x2_bitmask(m)); }
+  static raw selectlanes(rawmask m, raw a, raw b) { return wasm_v128_bitselect(a, b, m); }
 #else
   struct raw {
     double x, y;
@@ -106,10 +125,51 @@ class lanes {
     };
     return {pick(a.x, b.x), pick(a.y, b.y)};
   }
+  static raw negate(raw v) { return {-v.x, -v.y}; }
+  struct rawmask {
+    bool x, y;
+  };
+  static rawmask greaterequal(raw a, raw b) { return {a.x >= b.x, a.y >= b.y}; }
+  static rawmask greater(raw a, raw b) { return {a.x > b.x, a.y > b.y}; }
+  static rawmask andmask(rawmask a, rawmask b) { return {a.x && b.x, a.y && b.y}; }
+  static rawmask ormask(rawmask a, rawmask b) { return {a.x || b.x, a.y || b.y}; }
+  static rawmask invert(rawmask m) { return {!m.x, !m.y}; }
+  static bool lowbit(rawmask m) { return m.x; }
+  static bool highbit(rawmask m) { return m.y; }
+  static int maskbits(rawmask m) { return (m.x ? 1 : 0) | (m.y ? 2 : 0); }
+  static raw selectlanes(rawmask m, raw a, raw b) { return {m.x ? a.x : b.x, m.y ? a.y : b.y}; }
 #endif
 
   explicit lanes(raw v) : v_(v) {}
   raw v_;
+
+ public:
+  // The sign flipped, as unary minus flips it (0 gives -0).
+  lanes operator-() const { return lanes(negate(v_)); }
+
+  // A comparison lane by lane, each lane as the scalar comparison answers
+  // (false for a NaN), and a select lane by lane.
+  class mask {
+   public:
+    mask operator&(mask o) const { return mask(andmask(m_, o.m_)); }
+    mask operator|(mask o) const { return mask(ormask(m_, o.m_)); }
+    mask operator!() const { return mask(invert(m_)); }
+    bool x() const { return lowbit(m_); }
+    bool y() const { return highbit(m_); }
+    // Bit 0 for the x lane, bit 1 for the y lane: both answers at once,
+    // for one branch on the pair.
+    int bits() const { return maskbits(m_); }
+
+   private:
+    friend class lanes;
+    explicit mask(rawmask m) : m_(m) {}
+    rawmask m_;
+  };
+  mask operator>=(lanes o) const { return mask(greaterequal(v_, o.v_)); }
+  mask operator>(lanes o) const { return mask(greater(v_, o.v_)); }
+  mask operator<(lanes o) const { return o > *this; }
+  // Each lane of `a` where `m` holds in it, else of `b`.
+  static lanes pick(mask m, lanes a, lanes b) { return lanes(selectlanes(m.m_, a.v_, b.v_)); }
 };
 
 }  // namespace zembrola

@@ -1,6 +1,9 @@
 #include "sim/update.h"
 
+#include <limits>
+
 #include "sim/collision.h"
+#include "sim/lanes.h"
 
 #ifdef ZEMBROLA_CHECKGRID
 #include <cstdio>
@@ -20,7 +23,13 @@ constexpr double motionfactor = 1.0;
 struct walk {
   bodyid self = nobody;
   bodyid next = nobody;  // the next listed particle to test; nobody once over
+  // The particle after self in the list walked: the walk steps over self by
+  // a select instead of a branch, since no predictor knows where in its list
+  // a particle lies. Filing changes no link until the walk is over.
+  bodyid afterself = nobody;
   int resolved = 0;
+
+  void moveto(bodyid f) { next = f == self ? afterself : f; }
 };
 
 // Everything before the collision walk: keep the old position, move, and
@@ -28,35 +37,46 @@ struct walk {
 // a velocity pointing out of the world; positions are not corrected. The
 // tests at 0 are written negated so that a NaN passes them, as it fails
 // those at 320.
+//
+// The x and y walls are lanes of one test, and the reversal is a select: a
+// particle of the settled pool crosses the floor line now and then, which
+// no predictor can learn. In each lane at most one wall reverses the
+// velocity: the far wall's test needs the coordinate at 320 or more, the
+// near wall's (on the velocity the far one left) a coordinate not above 0.
+// So the near test may read the velocity as it came, and one select does.
 inline void moveandbounce(body& b, bodyrest& rest) {
   rest.lpos.emplace(b.pos.copy());  // no test whether one is held already
-  b.pos.applyadd(b.vel.scale(motionfactor));
-  const double k = rest.wallfactor;
-  if (b.pos.x >= worldsize && b.vel.x > 0.0) b.vel.x = -b.vel.x * k;
-  if (!(b.pos.x > 0.0) && !(b.vel.x >= 0.0)) b.vel.x = -b.vel.x * k;
-  if (b.pos.y >= worldsize && b.vel.y > 0.0) b.vel.y = -b.vel.y * k;
-  if (!(b.pos.y > 0.0) && !(b.vel.y >= 0.0)) b.vel.y = -b.vel.y * k;
-  if (b.pos.y > worldsize) b.pos.y = worldsize;
+  const lanes pos = lanes(b.pos) + lanes(b.vel) * motionfactor;
+  const lanes vel(b.vel);
+  const lanes far = lanes::both(worldsize);
+  const lanes near = lanes::both(0.0);
+  const lanes::mask pastfar = (pos >= far) & (vel > near);
+  const lanes::mask pastnear = (!(pos > near)) & (!(vel >= near));
+  lanes::pick(pastfar | pastnear, -vel * rest.wallfactor, vel).store(b.vel);
+  // The floor holds y alone (no x exceeds infinity); a NaN stays.
+  const lanes ceiling(std::numeric_limits<double>::infinity(), worldsize);
+  lanes::pick(pos > ceiling, ceiling, pos).store(b.pos);
 }
 
 // A walk reads exactly one list, that of the cell searched, and the pairing
 // below relies on it: a change that makes the walk search neighbouring cells
 // must revisit `independent` and the tail step of `updatepair`.
-inline walk startwalk(const cellgrid& grid, bodyid self, std::int32_t slot) {
+inline walk startwalk(const cellgrid& grid, const body* bodies, bodyid self, std::int32_t slot) {
   const bodylist* list = grid.listat(slot);
-  return {self, list ? list->head : nobody, 0};
+  walk w{self, nobody, bodies[self].indexlink.next, 0};
+  w.moveto(list ? list->head : nobody);
+  return w;
 }
 
-// Tests one listed particle: the walk skips the particle itself and stops
-// after three resolved overlaps.
+// Tests one listed particle; the walk stops after three resolved overlaps.
+// The stop is a select, so that the walk's one unpredictable exit is the
+// loop's own test.
 inline void walkstep(body* bodies, walk& w) {
-  const bodyid f = w.next;
-  body& other = bodies[f];
-  w.next = other.indexlink.next;
-  if (f == w.self) return;
-  body& b = bodies[w.self];
-  if (collide(b, other)) {
-    if (++w.resolved == collisionsperupdate) w.next = nobody;
+  body& other = bodies[w.next];
+  w.moveto(other.indexlink.next);
+  if (collide(bodies[w.self], other)) {
+    ++w.resolved;
+    w.next = w.resolved == collisionsperupdate ? nobody : w.next;
   }
 }
 
@@ -96,8 +116,8 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
   const bodyid b = a + 1;
   moveandbounce(bodies[a], rests[a]);
   moveandbounce(bodies[b], rests[b]);
-  walk wa = startwalk(w.cellgrid, a, searcheda);
-  walk wb = startwalk(w.cellgrid, b, searchedb);
+  walk wa = startwalk(w.cellgrid, bodies, a, searcheda);
+  walk wb = startwalk(w.cellgrid, bodies, b, searchedb);
 
   while (wa.next != nobody && wb.next != nobody) {
     walkstep(bodies, wa);
@@ -123,7 +143,7 @@ void updatebody(world& w, densitymap& densitygrid, bodyid id) {
   // Only the cell of the position before the move is searched.
   const rawcell before = cellindex(b.pos);
   moveandbounce(b, w.bodies.restdata()[id]);
-  walk wk = startwalk(w.cellgrid, id, cellgrid::slotof(before.ix, before.iy));
+  walk wk = startwalk(w.cellgrid, bodies, id, cellgrid::slotof(before.ix, before.iy));
   while (wk.next != nobody) walkstep(bodies, wk);
   settle(w, densitygrid, id);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -52,6 +53,45 @@ TEST(Lanes, EachLaneIsThePlainOperation) {
       const vect2d w = vect2d::Create(b, 0.75);
       EXPECT_TRUE(same(lanes(v).dot(lanes(w)), v.dot(w)));
       EXPECT_TRUE(same(lanes(v).length(), v.length()));
+    }
+  }
+}
+
+// Comparisons and selects lane by lane: each lane answers as the scalar
+// comparison, NaN and signed zeros included, and a select takes each lane
+// from its own side.
+TEST(Lanes, ComparesAndPicksLaneByLane) {
+  const std::vector<double> values = {0.0, -0.0, 1.0, -2.5, 320.0, 319.99999999999994, inf, -inf, nan};
+  for (const double a : values) {
+    for (const double b : values) {
+      SCOPED_TRACE(::testing::Message() << a << " and " << b);
+      const lanes p(a, b);
+      const lanes q(b, a);
+      const struct {
+        const char* op;
+        lanes::mask got;
+        bool x, y;
+      } cases[] = {
+          {">=", p >= q, a >= b, b >= a},
+          {">", p > q, a > b, b > a},
+          {"<", p < q, a < b, b < a},
+          {"!>=", !(p >= q), !(a >= b), !(b >= a)},
+          {"> & !>=", (p > lanes::both(0.0)) & !(q >= lanes::both(0.0)), a > 0.0 && !(b >= 0.0), b > 0.0 && !(a >= 0.0)},
+          {">= | <", (p >= lanes::both(1.0)) | (q < lanes::both(0.0)), a >= 1.0 || b < 0.0, b >= 1.0 || a < 0.0},
+      };
+      for (const auto& k : cases) {
+        SCOPED_TRACE(k.op);
+        EXPECT_EQ(k.got.x(), k.x);
+        EXPECT_EQ(k.got.y(), k.y);
+        EXPECT_EQ(k.got.bits(), (k.x ? 1 : 0) | (k.y ? 2 : 0));
+        const lanes picked = lanes::pick(k.got, lanes(7.0, 8.0), lanes(-7.0, -8.0));
+        EXPECT_EQ(picked.x(), k.x ? 7.0 : -7.0);
+        EXPECT_EQ(picked.y(), k.y ? 8.0 : -8.0);
+      }
+      const lanes n = -p;
+      EXPECT_TRUE(same(n.x(), -a));
+      EXPECT_TRUE(same(n.y(), -b));
+      EXPECT_EQ(std::signbit(n.x()), !std::signbit(a));
     }
   }
 }
