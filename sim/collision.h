@@ -37,11 +37,29 @@ inline bool overlapping(double q, double s) {
   return !(std::sqrt(q) >= s);
 }
 
+// A particle in its own update, with the fields its collision walk reads
+// and changes held apart from its record, in registers, from the move to
+// the filing: no other particle's update reads or writes the particle
+// meanwhile, so each collision of the walk no longer waits for the last
+// one's position to go through memory.
+struct mover {
+  lanes pos;
+  lanes vel;
+  double radius;
+  double imass;
+
+  explicit mover(const body& b) : pos(b.pos), vel(b.vel), radius(b.radius), imass(b.imass) {}
+  void storeto(body& b) const {
+    pos.store(b.pos);
+    vel.store(b.vel);
+  }
+};
+
 // Pushes an overlapping pair apart in inverse-mass shares and, when the pair
 // approaches, exchanges momentum along the separation. `d` is a.pos - b.pos,
 // `q` its squared length and `s` the radius sum, as the overlap test formed
 // them: the walk hands them on instead of working them out again.
-inline void respond(body& a, body& b, lanes d, double q, double s) {
+inline void respond(mover& a, body& b, lanes d, double q, double s) {
   const double l = std::sqrt(q);
   lanes sep = d * ((s - l) / l);
 
@@ -50,14 +68,14 @@ inline void respond(body& a, body& b, lanes d, double q, double s) {
   const double depth = sep.length();
   if (!(depth > 0.0) || !std::isfinite(depth)) return;
 
-  // Read before the positions are written: the compiler cannot tell that
-  // those stores leave the weights and velocities alone.
+  // Read before b's position is written: the compiler cannot tell that
+  // the store leaves its weight and velocity alone.
   const double ia = a.imass;
   const double ib = b.imass;
-  const lanes va(a.vel);
+  const lanes va = a.vel;
   const lanes vb(b.vel);
   const double m = ia + ib;
-  (lanes(a.pos) + sep * (ia / m)).store(a.pos);
+  a.pos = a.pos + sep * (ia / m);
   (lanes(b.pos) - sep * (ib / m)).store(b.pos);
 
   const lanes n = sep / depth;  // sep normalised
@@ -70,7 +88,7 @@ inline void respond(body& a, body& b, lanes d, double q, double s) {
   const bool approaching = !(dv > 0.0);
   const double j = dv * impulsefactor / m * impulsescale;
   sep = sep * j;
-  lanes::pick(approaching, va + sep * ia, va).store(a.vel);
+  a.vel = lanes::pick(approaching, va + sep * ia, va);
   lanes::pick(approaching, vb - sep * ib, vb).store(b.vel);
 }
 
@@ -79,14 +97,16 @@ inline bool body::overlaps(const body& other) const {
 }
 
 inline void body::handlecollision(body& other) {
-  const lanes d = lanes(pos) - lanes(other.pos);
-  respond(*this, other, d, d.dot(d), radius + other.radius);
+  mover a(*this);
+  const lanes d = a.pos - lanes(other.pos);
+  respond(a, other, d, d.dot(d), radius + other.radius);
+  a.storeto(*this);
 }
 
 // The overlap test and, when it holds, the response, sharing the distance
 // and the radius sum; whether the pair overlapped.
-inline bool collide(body& a, body& b) {
-  const lanes d = lanes(a.pos) - lanes(b.pos);
+inline bool collide(mover& a, body& b) {
+  const lanes d = a.pos - lanes(b.pos);
   const double q = d.dot(d);
   const double s = a.radius + b.radius;
   if (!overlapping(q, s)) return false;

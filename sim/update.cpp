@@ -21,13 +21,14 @@ constexpr double motionfactor = 1.0;
 
 // One particle's collision walk in progress.
 struct walk {
-  bodyid self = nobody;
-  bodyid next = nobody;  // the next listed particle to test; nobody once over
+  bodyid self;
+  bodyid next;  // the next listed particle to test; nobody once over
   // The particle after self in the list walked: the walk steps over self by
   // a select instead of a branch, since no predictor knows where in its list
   // a particle lies. Filing changes no link until the walk is over.
-  bodyid afterself = nobody;
-  int resolved = 0;
+  bodyid afterself;
+  int resolved;
+  mover held;  // self, moved; written back before its filing
 
   void moveto(bodyid f) { next = f == self ? afterself : f; }
 };
@@ -44,26 +45,29 @@ struct walk {
 // velocity: the far wall's test needs the coordinate at 320 or more, the
 // near wall's (on the velocity the far one left) a coordinate not above 0.
 // So the near test may read the velocity as it came, and one select does.
-inline void moveandbounce(body& b, bodyrest& rest) {
+inline mover moveandbounce(const body& b, bodyrest& rest) {
   rest.lpos.emplace(b.pos.copy());  // no test whether one is held already
-  const lanes pos = lanes(b.pos) + lanes(b.vel) * motionfactor;
-  const lanes vel(b.vel);
+  mover m(b);
+  const lanes pos = m.pos + m.vel * motionfactor;
   const lanes far = lanes::both(worldsize);
   const lanes near = lanes::both(0.0);
-  const lanes::mask pastfar = (pos >= far) & (vel > near);
-  const lanes::mask pastnear = (!(pos > near)) & (!(vel >= near));
-  lanes::pick(pastfar | pastnear, -vel * rest.wallfactor, vel).store(b.vel);
+  const lanes::mask pastfar = (pos >= far) & (m.vel > near);
+  const lanes::mask pastnear = (!(pos > near)) & (!(m.vel >= near));
+  m.vel = lanes::pick(pastfar | pastnear, -m.vel * rest.wallfactor, m.vel);
   // The floor holds y alone (no x exceeds infinity); a NaN stays.
   const lanes ceiling(std::numeric_limits<double>::infinity(), worldsize);
-  lanes::pick(pos > ceiling, ceiling, pos).store(b.pos);
+  m.pos = lanes::pick(pos > ceiling, ceiling, pos);
+  return m;
 }
 
+// Moves the particle and starts its walk of the list in `slot`.
+//
 // A walk reads exactly one list, that of the cell searched, and the pairing
 // below relies on it: a change that makes the walk search neighbouring cells
 // must revisit `independent` and the tail step of `updatepair`.
-inline walk startwalk(const cellgrid& grid, const body* bodies, bodyid self, std::int32_t slot) {
+inline walk startwalk(const cellgrid& grid, body* bodies, bodyrest* rests, bodyid self, std::int32_t slot) {
   const bodylist* list = grid.listat(slot);
-  walk w{self, nobody, bodies[self].indexlink.next, 0};
+  walk w{self, nobody, bodies[self].indexlink.next, 0, moveandbounce(bodies[self], rests[self])};
   w.moveto(list ? list->head : nobody);
   return w;
 }
@@ -74,7 +78,7 @@ inline walk startwalk(const cellgrid& grid, const body* bodies, bodyid self, std
 inline void walkstep(body* bodies, walk& w) {
   body& other = bodies[w.next];
   w.moveto(other.indexlink.next);
-  if (collide(bodies[w.self], other)) {
+  if (collide(w.held, other)) {
     ++w.resolved;
     w.next = w.resolved == collisionsperupdate ? nobody : w.next;
   }
@@ -114,10 +118,8 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
   body* const bodies = w.bodies.begin();
   bodyrest* const rests = w.bodies.restdata();
   const bodyid b = a + 1;
-  moveandbounce(bodies[a], rests[a]);
-  moveandbounce(bodies[b], rests[b]);
-  walk wa = startwalk(w.cellgrid, bodies, a, searcheda);
-  walk wb = startwalk(w.cellgrid, bodies, b, searchedb);
+  walk wa = startwalk(w.cellgrid, bodies, rests, a, searcheda);
+  walk wb = startwalk(w.cellgrid, bodies, rests, b, searchedb);
 
   while (wa.next != nobody && wb.next != nobody) {
     walkstep(bodies, wa);
@@ -128,10 +130,12 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
 
   // The tail step: a was appended to the list b walked, where the plain
   // order's walk of b meets it last, unless b stopped after three overlaps.
+  wa.held.storeto(bodies[a]);
   if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
     wb.next = a;
     walkstep(bodies, wb);
   }
+  wb.held.storeto(bodies[b]);
   settle(w, densitygrid, b);
 }
 
@@ -139,12 +143,11 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
 
 void updatebody(world& w, densitymap& densitygrid, bodyid id) {
   body* const bodies = w.bodies.begin();
-  body& b = bodies[id];
   // Only the cell of the position before the move is searched.
-  const rawcell before = cellindex(b.pos);
-  moveandbounce(b, w.bodies.restdata()[id]);
-  walk wk = startwalk(w.cellgrid, bodies, id, cellgrid::slotof(before.ix, before.iy));
+  const rawcell before = cellindex(bodies[id].pos);
+  walk wk = startwalk(w.cellgrid, bodies, w.bodies.restdata(), id, cellgrid::slotof(before.ix, before.iy));
   while (wk.next != nobody) walkstep(bodies, wk);
+  wk.held.storeto(bodies[id]);
   settle(w, densitygrid, id);
 }
 

@@ -175,10 +175,10 @@ TEST(BodyOverlaps, AgreesWithTheRoundedDistanceNearTouching) {
   EXPECT_EQ(disagreements, 0);
 }
 
-// The walk tests and responds in one step, reusing the test's distance and
-// radius sum; it must end exactly where the test and then the response end,
-// near touching (where the root decides), with tiny radii, coinciding centres
-// and NaN positions.
+// The walk tests and responds in one step, on the particle it holds apart,
+// reusing the test's distance and radius sum; it must end exactly where the
+// test and then the response end, near touching (where the root decides),
+// with tiny radii, coinciding centres and NaN positions.
 TEST(BodyCollision, CollideEqualsTheTestThenTheResponse) {
   std::mt19937_64 engine(11);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -199,7 +199,9 @@ TEST(BodyCollision, CollideEqualsTheTestThenTheResponse) {
     const bool tested = ta.overlaps(tb);
     if (tested) ta.handlecollision(tb);
     body ca = a0, cb = b0;
-    const bool collided = collide(ca, cb);
+    mover held(ca);
+    const bool collided = collide(held, cb);
+    held.storeto(ca);
     if (tested != collided || !identical(ta, ca) || !identical(tb, cb)) ++mismatches;
   }
   EXPECT_EQ(mismatches, 0);
