@@ -9,7 +9,7 @@ body& body::Create(bodystore& bodies, double mass, double radius, double x, doub
   bodies.setpos(id, x, y);
   bodies.setmass(id, mass);
   bodies.setradius(id, radius);
-  bodies.rest(id).link = id;
+  bodies.extras(id).link = id;
   return bodies.back();
 }
 

@@ -33,7 +33,7 @@ struct celllink {
 // walk jumps between particles that lie far apart in `bodies`, so each
 // neighbour it tests costs one line, and the lines of 8000 particles fit the
 // cache where twice as many would not. Everything else a particle has is in
-// its `bodyrest`.
+// its `bodyrest` and `bodyextras`.
 struct alignas(64) body {
   vect2d pos;
   vect2d vel;
@@ -68,20 +68,26 @@ inline double wallfactorfor(double mass) {
   return wallrestitution / (q >= 1.0 ? q : 1.0);
 }
 
-// The fields of a particle that no other particle's collision walk reads:
-// used in the particle's own update and filing, or by nothing.
+// The fields of a particle that no other particle's collision walk reads
+// and its own update and filing do: the update passes over them in order.
 struct bodyrest {
-  double diameter = 0.0;    // radius + radius; nothing reads it
-  double r2 = 0.0;          // radius * radius; likewise
   double wallfactor = wallrestitution;  // the wall bounce for the mass, 0 so far
   std::optional<vect2d> lpos;  // pos at the start of the latest update
-  std::int32_t sleep = 0;
-  bodyid link = nobody;  // this particle's place in `bodies`
   // The grid slot whose list holds `indexlink`, or `nocell` before the first
   // filing, and the raw indices it was filed under then.
   std::int32_t indexcell = nocell;
   std::int32_t filedix = 0;
   std::int32_t filediy = 0;
+};
+
+// The fields of a particle that this program keeps up to date and never
+// reads, in an array of their own, so that the update's pass carries none
+// of them through the cache.
+struct bodyextras {
+  double diameter = 0.0;  // radius + radius
+  double r2 = 0.0;        // radius * radius
+  std::int32_t sleep = 0;
+  bodyid link = nobody;  // this particle's place in `bodies`
 };
 
 }  // namespace zembrola

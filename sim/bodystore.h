@@ -20,11 +20,13 @@ class bodystore {
   void reserve(bodyid n) {
     hot_.reserve(index(n));
     rest_.reserve(index(n));
+    extras_.reserve(index(n));
   }
   // A plainly constructed particle at the end; returns its id.
   bodyid append() {
     hot_.emplace_back();
     rest_.emplace_back();
+    extras_.emplace_back();
     return static_cast<bodyid>(hot_.size() - 1);
   }
 
@@ -33,6 +35,8 @@ class bodystore {
   body& back() { return hot_.back(); }
   bodyrest& rest(bodyid id) { return rest_[index(id)]; }
   const bodyrest& rest(bodyid id) const { return rest_[index(id)]; }
+  bodyextras& extras(bodyid id) { return extras_[index(id)]; }
+  const bodyextras& extras(bodyid id) const { return extras_[index(id)]; }
 
   body* begin() { return hot_.data(); }
   body* end() { return hot_.data() + hot_.size(); }
@@ -51,9 +55,9 @@ class bodystore {
   }
   void setradius(bodyid id, double r) {
     hot_[index(id)].radius = r;
-    bodyrest& rest = rest_[index(id)];
-    rest.diameter = r + r;
-    rest.r2 = r * r;
+    bodyextras& extras = extras_[index(id)];
+    extras.diameter = r + r;
+    extras.r2 = r * r;
   }
   void setpos(bodyid id, double x, double y) { hot_[index(id)].setpos(x, y); }
 
@@ -62,6 +66,7 @@ class bodystore {
 
   std::vector<body> hot_;
   std::vector<bodyrest> rest_;
+  std::vector<bodyextras> extras_;
 };
 
 }  // namespace zembrola

@@ -52,24 +52,25 @@ TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
   body::Create(bodies, 4.0, 2.5, 1.0, 2.0);
   const body& b = body::Create(bodies, 10.0, 3.0, 50.0, 60.0);
   const bodyrest& rest = bodies.rest(1);
+  const bodyextras& extras = bodies.extras(1);
 
   ASSERT_EQ(bodies.size(), 2);
   EXPECT_EQ(&b, &bodies.back());
-  EXPECT_EQ(rest.link, 1);
-  EXPECT_EQ(bodies.rest(0).link, 0);
+  EXPECT_EQ(extras.link, 1);
+  EXPECT_EQ(bodies.extras(0).link, 0);
   EXPECT_EQ(bodies[0].pos.x, 1.0);  // the earlier particle keeps its place
 
   EXPECT_EQ(b.mass, 10.0);
   EXPECT_EQ(b.imass, 1.0 / 10.0);
   EXPECT_EQ(b.radius, 3.0);
-  EXPECT_EQ(rest.diameter, 6.0);
-  EXPECT_EQ(rest.r2, 9.0);
+  EXPECT_EQ(extras.diameter, 6.0);
+  EXPECT_EQ(extras.r2, 9.0);
   EXPECT_EQ(b.pos.x, 50.0);
   EXPECT_EQ(b.pos.y, 60.0);
   EXPECT_TRUE(samebits(b.vel.x, 0.0));
   EXPECT_TRUE(samebits(b.vel.y, 0.0));
   EXPECT_FALSE(rest.lpos.has_value());
-  EXPECT_EQ(rest.sleep, 0);
+  EXPECT_EQ(extras.sleep, 0);
   EXPECT_EQ(rest.indexcell, nocell);
   EXPECT_EQ(b.indexlink.prev, nobody);
   EXPECT_EQ(b.indexlink.next, nobody);
@@ -78,11 +79,12 @@ TEST(BodyCreate, SetsEveryFieldAndAppendsToBodies) {
 TEST(BodyCreate, PlainConstructionIsAllZeroAndUnlisted) {
   const body b;
   const bodyrest rest;
+  const bodyextras extras;
   EXPECT_TRUE(samebits(b.mass, 0.0) && samebits(b.imass, 0.0) && samebits(b.radius, 0.0));
-  EXPECT_TRUE(samebits(rest.diameter, 0.0) && samebits(rest.r2, 0.0) && rest.sleep == 0);
+  EXPECT_TRUE(samebits(extras.diameter, 0.0) && samebits(extras.r2, 0.0) && extras.sleep == 0);
   EXPECT_TRUE(samebits(b.vel.x, 0.0) && samebits(b.vel.y, 0.0));
   EXPECT_TRUE(samebits(b.pos.x, 0.0) && samebits(b.pos.y, 0.0));
-  EXPECT_EQ(rest.link, nobody);
+  EXPECT_EQ(extras.link, nobody);
   EXPECT_EQ(rest.indexcell, nocell);
   EXPECT_EQ(b.indexlink.prev, nobody);
   EXPECT_EQ(b.indexlink.next, nobody);
@@ -114,8 +116,8 @@ TEST(BodySetters, MassAndRadiusDeriveTheirFields) {
     EXPECT_EQ(b.mass, c.value);
     EXPECT_EQ(b.imass, c.imass) << c.value;
     EXPECT_EQ(b.radius, c.value);
-    EXPECT_EQ(bodies.rest(0).diameter, c.diameter);
-    EXPECT_EQ(bodies.rest(0).r2, c.r2);
+    EXPECT_EQ(bodies.extras(0).diameter, c.diameter);
+    EXPECT_EQ(bodies.extras(0).r2, c.r2);
     EXPECT_TRUE(samebits(bodies.rest(0).wallfactor, c.wallfactor)) << c.value;
   }
   // A particle that never had its mass set bounces as one of mass 0 does.

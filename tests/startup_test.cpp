@@ -44,7 +44,7 @@ TEST(Startup, DefaultWorldIsFilledWithinTheRanges) {
     EXPECT_EQ(b.imass, 1.0 / b.mass);
     EXPECT_EQ(b.vel.x, 0.0);
     EXPECT_EQ(b.vel.y, 0.0);
-    EXPECT_EQ(w->bodies.rest(i).link, i);
+    EXPECT_EQ(w->bodies.extras(i).link, i);
     EXPECT_EQ(w->bodies.rest(i).indexcell, nocell);
     EXPECT_FALSE(w->bodies.rest(i).lpos.has_value());
   }

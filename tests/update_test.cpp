@@ -45,7 +45,7 @@ class Update : public testing::Test {
  protected:
   bodyid add(double mass, double radius, double x, double y, double vx = 0.0, double vy = 0.0) {
     body::Create(w->bodies, mass, radius, x, y).vel.set(vx, vy);
-    return w->bodies.rest(w->bodies.size() - 1).link;
+    return w->bodies.extras(w->bodies.size() - 1).link;
   }
   body& at(bodyid id) { return w->bodies[id]; }
   bodyrest& restof(bodyid id) { return w->bodies.rest(id); }
