@@ -12,8 +12,6 @@
 namespace zembrola {
 
 namespace {
-std::uint8_t clampcomponent(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-
 // a·s + (256 − a)·d in 1/256 steps, given a·s and 256 − a, rounded toward s:
 // repeated blending then reaches s from either side instead of stalling one
 // step short. 16-bit lanes suffice (at most 256 · 255 + 255) and let the
@@ -197,11 +195,6 @@ canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height, 0xff000000u
   changed_.fill(true);  // the first picture is all new
 }
 
-void canvas::setcolour(int r, int g, int b) {
-  colour_ = 0xff000000u | std::uint32_t{clampcomponent(r)} << 16 |
-            std::uint32_t{clampcomponent(g)} << 8 | std::uint32_t{clampcomponent(b)};
-}
-
 void canvas::setalpha(float a) {
   if (!(a > 0.0f)) {
     alpha256_ = 0;
@@ -212,7 +205,7 @@ void canvas::setalpha(float a) {
   }
 }
 
-void canvas::fillrect(int left, int top, int w, int h) {
+void canvas::fillclipped(int left, int top, int w, int h) {
   // Widen before adding, so that no edge overflows.
   const long long x0 = std::max<long long>(left, 0);
   const long long y0 = std::max<long long>(top, 0);
@@ -220,17 +213,11 @@ void canvas::fillrect(int left, int top, int w, int h) {
   const long long y1 = std::min<long long>(static_cast<long long>(top) + h, height);
   if (x0 >= x1 || y0 >= y1) return;
   const auto count = static_cast<int>(x1 - x0);
-  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
-
-  // An opaque fill is a plain copy, and counts as a change.
   if (alpha256_ == 256) {
-    for (long long y = y0; y < y1; ++y) {
-      std::fill_n(rowstart(y), count, colour_);
-      steady_[static_cast<std::size_t>(y)] = false;
-      changed_[static_cast<std::size_t>(y)] = true;
-    }
+    fillopaque(static_cast<int>(x0), static_cast<int>(y0), count, static_cast<int>(y1 - y0));
     return;
   }
+  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
 
   const bool wholerows = x0 == 0 && x1 == width;
   if (wholerows && (colour_ != steadycolour_ || alpha256_ != steadyalpha_)) {
