@@ -12,8 +12,6 @@
 namespace zembrola {
 
 namespace {
-std::uint8_t clampcomponent(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-
 // a·s + (256 − a)·d in 1/256 steps, given a·s and 256 − a, rounded toward s:
 // repeated blending then reaches s from either side instead of stalling one
 // step short. 16-bit lanes suffice (at most 256 · 255 + 255) and let the
@@ -22,6 +20,14 @@ inline std::uint8_t blendbyte(std::uint8_t s, std::uint16_t weighted, std::uint1
                               std::uint8_t d) {
   const auto up = static_cast<std::uint16_t>(s > d ? 255 : 0);
   return static_cast<std::uint8_t>(static_cast<std::uint16_t>(weighted + na * d + up) >> 8);
+}
+
+// With alpha one half that mix is the mean of s and d, rounded up where
+// s > d and down elsewhere: byte by byte, with no widening, which the vector
+// units do in a step or two (their average rounds up).
+inline std::uint8_t halfbyte(std::uint8_t s, std::uint8_t d) {
+  const auto roundedup = static_cast<std::uint8_t>((s + d + 1) >> 1);
+  return static_cast<std::uint8_t>(roundedup - ((s ^ d) & (s > d ? 0 : 1)));
 }
 
 // The blend works in blocks of this many bytes, the colour repeated 16
@@ -51,35 +57,57 @@ blendtables tablesfor(std::uint32_t colour, int alpha256) {
   return t;
 }
 
+// Byte k of a block, blended: by the general rule, or by the one for alpha
+// one half, which gives the same bytes.
+template <bool half>
+[[gnu::always_inline]] inline std::uint8_t mixbyte(const blendtables& t, int k, std::uint8_t d) {
+  if constexpr (half) {
+    return halfbyte(t.pattern[k], d);
+  } else {
+    return blendbyte(t.pattern[k], t.weighted[k], t.na, d);
+  }
+}
+
 // Blends the bytes of p from byte i to `bytes` toward the pattern, gathering
 // the differences into `lanes`, which may hold those of bytes before i;
 // whether any byte changed. Differences are gathered lane by lane and folded
 // once at the end, which keeps the loop free of a running reduction.
-[[gnu::always_inline]] inline bool blendfrom(std::uint8_t* p, int i, int bytes, const blendtables& t,
-                                             std::uint8_t (&lanes)[block]) {
+template <bool half>
+[[gnu::always_inline]] inline bool blendfrom(std::uint8_t* p, int i, int bytes, const blendtables& tables,
+                                             const std::uint8_t (&lanes)[block]) {
+  // Copies of their own: for all the compiler knows, the bytes written
+  // through p could change the tables or the lanes, which kept them out of
+  // registers and the loop from its vector form wherever it could not rule
+  // that out.
+  const blendtables t = tables;
+  std::uint8_t gathered[block];
+  std::memcpy(gathered, lanes, sizeof gathered);
   for (; i + block <= bytes; i += block) {
     std::uint8_t* b = p + i;
     for (int k = 0; k < block; ++k) {
-      const std::uint8_t blended = blendbyte(t.pattern[k], t.weighted[k], t.na, b[k]);
-      lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ b[k]));
+      const std::uint8_t blended = mixbyte<half>(t, k, b[k]);
+      gathered[k] = static_cast<std::uint8_t>(gathered[k] | (blended ^ b[k]));
       b[k] = blended;
     }
   }
   for (; i < bytes; ++i) {
     const int k = i & 3;
-    const std::uint8_t blended = blendbyte(t.pattern[k], t.weighted[k], t.na, p[i]);
-    lanes[k] = static_cast<std::uint8_t>(lanes[k] | (blended ^ p[i]));
+    const std::uint8_t blended = mixbyte<half>(t, k, p[i]);
+    gathered[k] = static_cast<std::uint8_t>(gathered[k] | (blended ^ p[i]));
     p[i] = blended;
   }
   std::uint8_t difference = 0;
-  for (const std::uint8_t lane : lanes) difference = static_cast<std::uint8_t>(difference | lane);
+  for (const std::uint8_t lane : gathered) difference = static_cast<std::uint8_t>(difference | lane);
   return difference != 0;
 }
 
 // Blends `bytes` bytes of p toward the pattern; whether any byte changed.
+// The overlay of every frame is half transparent: its own loop takes it at
+// a fraction of the cost.
 [[gnu::always_inline]] inline bool blendloop(std::uint8_t* p, int bytes, const blendtables& t) {
   std::uint8_t lanes[block] = {};
-  return blendfrom(p, 0, bytes, t, lanes);
+  if (t.na == 128) return blendfrom<true>(p, 0, bytes, t, lanes);
+  return blendfrom<false>(p, 0, bytes, t, lanes);
 }
 
 // The full-window overlay of a stirred frame is the biggest part of drawing;
@@ -120,6 +148,7 @@ bool runsv4() {
 // same arithmetic takes about half the time. Every engine that loads this
 // build runs it.
 bool blendsimd128(std::uint8_t* p, int bytes, const blendtables& t) {
+  if (t.na == 128) return blendloop(p, bytes, t);  // no widening to save there
   const v128_t pattern = wasm_v128_load(t.pattern);
   const v128_t weightedlow = wasm_v128_load(t.weighted);
   const v128_t weightedhigh = wasm_v128_load(t.weighted + 8);
@@ -143,7 +172,7 @@ bool blendsimd128(std::uint8_t* p, int bytes, const blendtables& t) {
   }
   std::uint8_t lanes[block] = {};
   wasm_v128_store(lanes, changed);
-  return blendfrom(p, i, bytes, t, lanes);
+  return blendfrom<false>(p, i, bytes, t, lanes);
 }
 #endif
 
@@ -197,11 +226,6 @@ canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height, 0xff000000u
   changed_.fill(true);  // the first picture is all new
 }
 
-void canvas::setcolour(int r, int g, int b) {
-  colour_ = 0xff000000u | std::uint32_t{clampcomponent(r)} << 16 |
-            std::uint32_t{clampcomponent(g)} << 8 | std::uint32_t{clampcomponent(b)};
-}
-
 void canvas::setalpha(float a) {
   if (!(a > 0.0f)) {
     alpha256_ = 0;
@@ -212,7 +236,7 @@ void canvas::setalpha(float a) {
   }
 }
 
-void canvas::fillrect(int left, int top, int w, int h) {
+void canvas::fillclipped(int left, int top, int w, int h) {
   // Widen before adding, so that no edge overflows.
   const long long x0 = std::max<long long>(left, 0);
   const long long y0 = std::max<long long>(top, 0);
@@ -220,17 +244,11 @@ void canvas::fillrect(int left, int top, int w, int h) {
   const long long y1 = std::min<long long>(static_cast<long long>(top) + h, height);
   if (x0 >= x1 || y0 >= y1) return;
   const auto count = static_cast<int>(x1 - x0);
-  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
-
-  // An opaque fill is a plain copy, and counts as a change.
   if (alpha256_ == 256) {
-    for (long long y = y0; y < y1; ++y) {
-      std::fill_n(rowstart(y), count, colour_);
-      steady_[static_cast<std::size_t>(y)] = false;
-      changed_[static_cast<std::size_t>(y)] = true;
-    }
+    fillopaque(static_cast<int>(x0), static_cast<int>(y0), count, static_cast<int>(y1 - y0));
     return;
   }
+  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
 
   const bool wholerows = x0 == 0 && x1 == width;
   if (wholerows && (colour_ != steadycolour_ || alpha256_ != steadyalpha_)) {

@@ -9,7 +9,9 @@
 // overlay settles exactly on its own colour, from above or from below.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +31,26 @@ class canvas {
 
   canvas();  // black
 
-  void setcolour(int r, int g, int b);  // components clamped to 0..255
-  void setalpha(float a);               // clamped to 0..1; NaN counts as 0
+  // Components clamped to 0..255.
+  void setcolour(int r, int g, int b) {
+    colour_ = 0xff000000u | std::uint32_t{component(r)} << 16 | std::uint32_t{component(g)} << 8 |
+              std::uint32_t{component(b)};
+  }
+  void setalpha(float a);  // clamped to 0..1; NaN counts as 0
   // Covers the pixels from (left, top) to (left + w - 1, top + h - 1) that
   // lie inside the picture.
-  void fillrect(int left, int top, int w, int h);
+  //
+  // An opaque rectangle wholly inside, as every square of the density map
+  // is, needs no clipping and no blending: inline, and with its size known
+  // where it is called, it comes down to a few stores.
+  void fillrect(int left, int top, int w, int h) {
+    if (alpha256_ == 256 && left >= 0 && top >= 0 && w > 0 && h > 0 && left <= width - w &&
+        top <= height - h) {
+      fillopaque(left, top, w, h);
+    } else {
+      fillclipped(left, top, w, h);
+    }
+  }
   // Sets the one pixel whose top-left corner is (x, y), if it is inside.
   void plot(int x, int y);
 
@@ -63,6 +80,24 @@ class canvas {
   }
 
  private:
+  static std::uint8_t component(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+  // Copies the colour into a rectangle that lies inside the picture; an
+  // opaque fill counts as a change of every row it covers.
+  void fillopaque(int left, int top, int w, int h) {
+    // Held apart, as the stores into the picture might otherwise be taken
+    // to change it.
+    const std::uint32_t colour = colour_;
+    std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * width + left;
+    for (int y = top; y < top + h; ++y, row += width) {
+      std::fill_n(row, w, colour);
+      steady_[static_cast<std::size_t>(y)] = false;
+      changed_[static_cast<std::size_t>(y)] = true;
+    }
+  }
+  // Any other fill: clipped to the picture, then copied or blended.
+  void fillclipped(int left, int top, int w, int h);
+
   std::vector<std::uint32_t> pixels_;
   std::uint32_t colour_ = 0xff000000u;
   int alpha256_ = 256;

@@ -76,6 +76,89 @@ TEST(Canvas, PlotSetsOnePixelAndIgnoresOutside) {
   EXPECT_TRUE(picture(c, {{511, 0, 511, 0}, {0, 511, 0, 511}}, white, black));
 }
 
+// Opaque rectangles wholly inside the picture skip the clipping and the
+// blend. A rectangle that reaches past an edge must still be clipped, not
+// run on into the next row or past the picture's end; a translucent one must
+// still be blended, and one of alpha 0 change nothing. Either way the rows
+// drawn into count as changed and are no longer skipped as settled.
+TEST(Canvas, FillrectOverASettledPictureByPositionAndAlpha) {
+  const rgb background{12, 0, 0};
+  const rgb drawn{200, 100, 50};
+  canvas settled;
+  settled.setalpha(0.5f);
+  settled.setcolour(background.r, background.g, background.b);
+  for (int i = 0; i < 12; ++i) settled.fillrect(0, 0, canvas::width, canvas::height);
+  settled.forgetchanges();
+  // What a whole-picture fill of `alpha` in `over` gives over `under`.
+  const auto blended = [](rgb under, float alpha, rgb over) {
+    canvas c;
+    c.setcolour(under.r, under.g, under.b);
+    c.fillrect(0, 0, canvas::width, canvas::height);
+    c.setalpha(alpha);
+    c.setcolour(over.r, over.g, over.b);
+    c.fillrect(0, 0, canvas::width, canvas::height);
+    return c.at(0, 0);
+  };
+  struct rectcase {
+    int left, top, w, h;
+    std::vector<box> covered;
+  };
+  const rectcase rects[] = {
+      {200, 300, 4, 4, {{200, 300, 203, 303}}},
+      {0, 0, 4, 4, {{0, 0, 3, 3}}},
+      {508, 508, 4, 4, {{508, 508, 511, 511}}},
+      {508, 0, 4, 4, {{508, 0, 511, 3}}},
+      {0, 508, 4, 4, {{0, 508, 3, 511}}},
+      {511, 511, 1, 1, {{511, 511, 511, 511}}},
+      {0, 0, 512, 512, {{0, 0, 511, 511}}},
+      {509, 100, 4, 4, {{509, 100, 511, 103}}},
+      {100, 509, 4, 4, {{100, 509, 103, 511}}},
+      {510, 510, 4, 4, {{510, 510, 511, 511}}},
+      {-1, 10, 4, 4, {{0, 10, 2, 13}}},
+      {10, -3, 4, 4, {{10, 0, 13, 0}}},
+      {-3, -3, 4, 4, {{0, 0, 0, 0}}},
+      {0, 0, 513, 1, {{0, 0, 511, 0}}},
+      {512, 0, 4, 4, {}},
+      {0, 512, 4, 4, {}},
+      {-4, 0, 4, 4, {}},
+  };
+  struct alphacase {
+    float alpha;
+    bool changes;
+  };
+  const alphacase alphas[] = {
+      {1.0f, true},
+      {0.999f, true},  // within half a step of 1: opaque
+      {0.998f, true},
+      {0.5f, true},
+      {1.0f / 256.0f, true},
+      {0.0f, false},
+      {std::numeric_limits<float>::quiet_NaN(), false},
+  };
+  for (const alphacase& a : alphas) {
+    const rgb inside = blended(background, a.alpha, drawn);
+    const rgb faded = blended(inside, 0.5f, background);
+    for (const rectcase& r : rects) {
+      SCOPED_TRACE(::testing::Message() << "alpha " << a.alpha << ", fillrect(" << r.left << ","
+                                        << r.top << "," << r.w << "," << r.h << ")");
+      canvas c = settled;
+      c.setalpha(a.alpha);
+      c.setcolour(drawn.r, drawn.g, drawn.b);
+      c.fillrect(r.left, r.top, r.w, r.h);
+      ASSERT_TRUE(picture(c, r.covered, inside, background));
+      for (int y = 0; y < canvas::height; ++y) {
+        const bool drawninto = !r.covered.empty() && y >= r.covered[0].top && y <= r.covered[0].bottom;
+        ASSERT_EQ(c.rowchanged(y), a.changes && drawninto) << "row " << y;
+      }
+      // The same overlay that settled the picture fades what was drawn.
+      c.setalpha(0.5f);
+      c.setcolour(background.r, background.g, background.b);
+      c.fillrect(0, 0, canvas::width, canvas::height);
+      EXPECT_TRUE(picture(c, r.covered, faded, background));
+    }
+  }
+}
+
 // The window shows the pixels by copying them into an X11 surface of this
 // layout; a blended colour must keep it too.
 TEST(Canvas, PixelsAreOpaqueRedGreenBlueWords) {
