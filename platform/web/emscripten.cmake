@@ -3,9 +3,12 @@
 # before any target is made.
 
 # SIMD where the engines have it (Chromium, node 16 and later): the particle
-# update vectorises a little, with the same results. Exceptions for the
-# driver's error paths and the window's.
-add_compile_options(-msimd128 -fexceptions)
+# update vectorises a little, with the same results. The saturating
+# float-to-int conversions (every engine that has SIMD has them): a
+# conversion needs no guard against trapping, so the cell index's range test
+# becomes a select (3% fewer instructions a settled frame under node).
+# Exceptions for the driver's error paths and the window's.
+add_compile_options(-msimd128 -mnontrapping-fptoint -fexceptions)
 add_link_options(-fexceptions)
 
 # The linker's JavaScript optimiser needs acorn, which Debian keeps in
