@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "sim/body.h"
 #include "sim/lanes.h"
@@ -65,8 +66,9 @@ inline void respond(mover& a, body& b, lanes d, double q, double s) {
 
   // Coinciding centres (l = 0) or discs that only touch give no direction to
   // push along; going on would turn both particles into NaN for good.
+  // A root is never negative, so positive and below infinity is finite.
   const double depth = sep.length();
-  if (!(depth > 0.0) || !std::isfinite(depth)) return;
+  if (!(depth > 0.0 && depth < std::numeric_limits<double>::infinity())) return;
 
   // Read before b's position is written: the compiler cannot tell that
   // the store leaves its weight and velocity alone.
