@@ -80,7 +80,6 @@ class lanes {
   static rawmask invert(rawmask m) { return _mm_xor_pd(m, _mm_castsi128_pd(_mm_set1_epi64x(-1))); }
   static bool lowbit(rawmask m) { return (_mm_movemask_pd(m) & 1) != 0; }
   static bool highbit(rawmask m) { return (_mm_movemask_pd(m) & 2) != 0; }
-  static int maskbits(rawmask m) { return _mm_movemask_pd(m); }
   static raw selectlanes(rawmask m, raw a, raw b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
 #elif defined(__wasm_simd128__)
   using raw = v128_t;
@@ -103,7 +102,6 @@ class lanes {
   static rawmask invert(rawmask m) { return wasm_v128_not(m); }
   static bool lowbit(rawmask m) { return wasm_i64x2_extract_lane(m, 0) != 0; }
   static bool highbit(rawmask m) { return wasm_i64x2_extract_lane(m, 1) != 0; }
-  static int maskbits(rawmask m) { return static_cast<int>(wasm_i64x2_bitmask(m)); }
   static raw selectlanes(rawmask m, raw a, raw b) { return wasm_v128_bitselect(a, b, m); }
 #else
   struct raw {
@@ -136,7 +134,6 @@ class lanes {
   static rawmask invert(rawmask m) { return {!m.x, !m.y}; }
   static bool lowbit(rawmask m) { return m.x; }
   static bool highbit(rawmask m) { return m.y; }
-  static int maskbits(rawmask m) { return (m.x ? 1 : 0) | (m.y ? 2 : 0); }
   static raw selectlanes(rawmask m, raw a, raw b) { return {m.x ? a.x : b.x, m.y ? a.y : b.y}; }
 #endif
 
@@ -156,9 +153,6 @@ class lanes {
     mask operator!() const { return mask(invert(m_)); }
     bool x() const { return lowbit(m_); }
     bool y() const { return highbit(m_); }
-    // Bit 0 for the x lane, bit 1 for the y lane: both answers at once,
-    // for one branch on the pair.
-    int bits() const { return maskbits(m_); }
 
    private:
     friend class lanes;
@@ -167,7 +161,6 @@ class lanes {
   };
   mask operator>=(lanes o) const { return mask(greaterequal(v_, o.v_)); }
   mask operator>(lanes o) const { return mask(greater(v_, o.v_)); }
-  mask operator<(lanes o) const { return o > *this; }
   // Each lane of `a` where `m` holds in it, else of `b`.
   static lanes pick(mask m, lanes a, lanes b) { return lanes(selectlanes(m.m_, a.v_, b.v_)); }
 };

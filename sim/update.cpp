@@ -73,21 +73,20 @@ inline walk startwalk(const cellgrid& grid, body* bodies, bodyrest* rests, bodyi
 }
 
 // Tests one listed particle; the walk stops after three resolved overlaps.
-// The stop is a select, so that the walk's one unpredictable exit is the
-// loop's own test.
 inline void walkstep(body* bodies, walk& w) {
   body& other = bodies[w.next];
   w.moveto(other.indexlink.next);
   if (collide(w.held, other)) {
-    ++w.resolved;
-    w.next = w.resolved == collisionsperupdate ? nobody : w.next;
+    if (++w.resolved == collisionsperupdate) w.next = nobody;
   }
 }
 
-// Everything after the walk: damp, count and file at the new position.
-// Returns the slot the particle is filed in.
-inline std::int32_t settle(world& w, densitymap& densitygrid, bodyid id) {
+// Everything after the walk: write the particle back, damp, count and file
+// at the new position. Returns the slot the particle is filed in.
+inline std::int32_t settle(world& w, densitymap& densitygrid, const walk& k) {
+  const bodyid id = k.self;
   body& b = w.bodies[id];
+  k.held.storeto(b);
   b.vel.applyscale(damping);
   const rawcell after = cellindex(b.pos);
   // Inside the grid a cell's slot is its index in the counts too, so the
@@ -130,13 +129,11 @@ void updatepair(world& w, densitymap& densitygrid, bodyid a, std::int32_t search
 
   // The tail step: a was appended to the list b walked, where the plain
   // order's walk of b meets it last, unless b stopped after three overlaps.
-  wa.held.storeto(bodies[a]);
-  if (settle(w, densitygrid, a) == searchedb && wb.resolved < collisionsperupdate) {
+  if (settle(w, densitygrid, wa) == searchedb && wb.resolved < collisionsperupdate) {
     wb.next = a;
     walkstep(bodies, wb);
   }
-  wb.held.storeto(bodies[b]);
-  settle(w, densitygrid, b);
+  settle(w, densitygrid, wb);
 }
 
 }  // namespace
@@ -147,8 +144,7 @@ void updatebody(world& w, densitymap& densitygrid, bodyid id) {
   const rawcell before = cellindex(bodies[id].pos);
   walk wk = startwalk(w.cellgrid, bodies, w.bodies.restdata(), id, cellgrid::slotof(before.ix, before.iy));
   while (wk.next != nobody) walkstep(bodies, wk);
-  wk.held.storeto(bodies[id]);
-  settle(w, densitygrid, id);
+  settle(w, densitygrid, wk);
 }
 
 std::int32_t updatebodies(world& w, densitymap& densitygrid) {
