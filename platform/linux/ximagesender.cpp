@@ -153,6 +153,10 @@ void ximagesender::convertrows(const canvas& picture, int first, int end) {
 }
 
 void ximagesender::sendrows(const canvas& picture, int first, int end, int left, int top) {
+  // Every reply and event carries the serial of the last request the server
+  // had handled; one since the last frame's end says its rows were taken.
+  const auto taken = [this] { return static_cast<long>(LastKnownRequestProcessed(display_) - lastrequest_) >= 0; };
+  if (shared_ && !taken()) XSync(display_, False);
   convertrows(picture, first, end);
   const int y = first * scale_;
   const auto rows = static_cast<unsigned>((end - first) * scale_);
@@ -164,6 +168,6 @@ void ximagesender::sendrows(const canvas& picture, int first, int end, int left,
   }
 }
 
-void ximagesender::finish() { XSync(display_, False); }
+void ximagesender::finish() { lastrequest_ = NextRequest(display_) - 1; }
 
 }  // namespace zembrola

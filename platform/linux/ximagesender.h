@@ -32,11 +32,15 @@ class ximagesender {
   ximagesender& operator=(const ximagesender&) = delete;
 
   // Sends rows first to end - 1 of the picture, with its top-left corner at
-  // (left, top) of the window, in device pixels.
+  // (left, top) of the window, in device pixels. Rows in shared memory are
+  // written only once the X server has taken the frame before (finish).
   void sendrows(const canvas& picture, int first, int end, int left, int top);
-  // Waits until the X server has taken every row sent: the rows of shared
-  // memory may be written again, and a slow link holds the frame rate back
-  // instead of filling up with frames.
+  // The frame's rows are all sent. Nothing waits here: the caller's next
+  // request that waits for a reply carries them to the X server, and its
+  // reply, coming after the server has taken them, frees the shared memory
+  // for the next frame, whose first row waits for it where none came. That
+  // wait is what holds a slow link to its own frame rate instead of
+  // filling up with frames.
   void finish();
 
   bool sharedmemory() const { return shared_; }
@@ -62,6 +66,7 @@ class ximagesender {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool plaincopy_ = false;  // the image's pixels are laid out as the canvas's
+  unsigned long lastrequest_ = 0;  // the serial of the last frame's last request
   // The visual's pixel value of each 8-bit red, green and blue level.
   std::array<std::array<unsigned long, 256>, 3> levels_{};
 };
