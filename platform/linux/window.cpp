@@ -324,6 +324,11 @@ window::state::~state() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::unique_ptr<canvas> window::makepicture() {
+  std::uint32_t* memory = state_->sender->picturememory();
+  return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
+}
+
 void window::hidecursor() { state_->input.hidecursor(); }
 
 void window::state::resized(int w, int h) {
@@ -469,9 +474,9 @@ void window::present(canvas& picture) {
   // Every frame ends here, whatever it changed, with the one round trip it
   // makes: the pointer's place for the next sample, microseconds away, asked
   // now, so that the rows and the question go out together and the answer
-  // also tells that the server has taken the rows.
-  s.sender->finish();
+  // also tells that the server has taken the rows (finish).
   s.asked = s.querypointer();
+  s.sender->finish();
 }
 
 bool window::closerequested() { return closecheck(state_->input, *state_); }

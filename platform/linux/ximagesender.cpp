@@ -125,7 +125,13 @@ ximagesender::~ximagesender() {
   }
 }
 
+std::uint32_t* ximagesender::picturememory() {
+  const bool aslaid = plaincopy_ && scale_ == 1 && image_->bytes_per_line == side * 4;
+  return aslaid ? reinterpret_cast<std::uint32_t*>(image_->data) : nullptr;
+}
+
 void ximagesender::convertrows(const canvas& picture, int first, int end) {
+  if (picture.pixels() == reinterpret_cast<const std::uint32_t*>(image_->data)) return;  // drawn in place
   const auto converted = [this](std::uint32_t p) {
     return levels_[0][(p >> 16) & 0xff] | levels_[1][(p >> 8) & 0xff] | levels_[2][p & 0xff];
   };
@@ -153,14 +159,11 @@ void ximagesender::convertrows(const canvas& picture, int first, int end) {
 }
 
 void ximagesender::sendrows(const canvas& picture, int first, int end, int left, int top) {
-  // Every reply and event carries the serial of the last request the server
-  // had handled; one since the last frame's end says its rows were taken.
-  const auto taken = [this] { return static_cast<long>(LastKnownRequestProcessed(display_) - lastrequest_) >= 0; };
-  if (shared_ && !taken()) XSync(display_, False);
   convertrows(picture, first, end);
   const int y = first * scale_;
   const auto rows = static_cast<unsigned>((end - first) * scale_);
   const auto columns = static_cast<unsigned>(side_);
+  lastrows_ = NextRequest(display_);
   if (shared_) {
     XShmPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows, False);
   } else {
@@ -168,6 +171,10 @@ void ximagesender::sendrows(const canvas& picture, int first, int end, int left,
   }
 }
 
-void ximagesender::finish() { lastrequest_ = NextRequest(display_) - 1; }
+// Every reply, event and error carries the serial of the last request the
+// server had handled.
+void ximagesender::finish() {
+  if (static_cast<long>(LastKnownRequestProcessed(display_) - lastrows_) < 0) XSync(display_, False);
+}
 
 }  // namespace zembrola
