@@ -225,7 +225,6 @@ struct window::state {
   // The pointer's place as asked at the end of the last present, for the
   // sample that follows it; none once taken, nor after a wait for events.
   std::optional<pointerplace> asked;
-  bool pumped = false;  // events brought up to date since the last sample
 
   ~state();
   void pumpevents();
@@ -396,7 +395,6 @@ void window::state::waitforevents() {
 }
 
 void window::state::pumpevents() {
-  pumped = true;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -444,9 +442,7 @@ pointerplace window::state::querypointer() const {
 
 pointersample window::pointer() {
   state& st = *state_;
-  // The close check that ends every frame has just brought them up to date.
-  if (!st.pumped) st.pumpevents();
-  st.pumped = false;
+  st.pumpevents();
   const std::uint32_t now = millisecondclock();
   const unsigned held = buttonsof(SDL_GetMouseState(nullptr, nullptr));
 
