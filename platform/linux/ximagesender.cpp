@@ -163,12 +163,13 @@ void ximagesender::sendrows(const canvas& picture, int first, int end, int left,
   const int y = first * scale_;
   const auto rows = static_cast<unsigned>((end - first) * scale_);
   const auto columns = static_cast<unsigned>(side_);
-  lastrows_ = NextRequest(display_);
   if (shared_) {
     XShmPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows, False);
   } else {
+    // Xlib may cut a large image into several requests.
     XPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows);
   }
+  lastrows_ = NextRequest(display_) - 1;
 }
 
 // Every reply, event and error carries the serial of the last request the

@@ -70,7 +70,7 @@ class ximagesender {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool plaincopy_ = false;  // the image's pixels are laid out as the canvas's
-  unsigned long lastrows_ = 0;  // the serial of the last image request
+  unsigned long lastrows_ = 0;  // the serial of the last request that carried rows
   // The visual's pixel value of each 8-bit red, green and blue level.
   std::array<std::array<unsigned long, 256>, 3> levels_{};
 };
