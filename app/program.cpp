@@ -33,6 +33,7 @@ std::unique_ptr<program> program::start() {
   std::unique_ptr<program> p(new program(std::move(view), millisecondclock()));
   // The particles are made while the window is already up and black.
   p->world_ = makeworld(random);
+  p->picture_ = p->view_->makepicture();
   p->view_->hidecursor();
   return p;
 }

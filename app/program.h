@@ -40,7 +40,7 @@ class program {
   std::uint32_t opened_;
   std::unique_ptr<world> world_;
   std::unique_ptr<loopstate> loop_ = std::make_unique<loopstate>();
-  std::unique_ptr<canvas> picture_ = std::make_unique<canvas>();
+  std::unique_ptr<canvas> picture_;  // the window's (makepicture), so gone before it
 };
 
 }  // namespace zembrola

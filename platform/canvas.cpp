@@ -222,9 +222,11 @@ std::vector<blendversion> blendversions() {
   return all;
 }
 
-canvas::canvas() : pixels_(static_cast<std::size_t>(width) * height, 0xff000000u) {
+canvas::canvas() {
   changed_.fill(true);  // the first picture is all new
 }
+
+canvas::canvas(std::uint32_t* memory) : pixels_(memory) { changed_.fill(true); }
 
 void canvas::setalpha(float a) {
   if (!(a > 0.0f)) {
@@ -248,7 +250,7 @@ void canvas::fillclipped(int left, int top, int w, int h) {
     fillopaque(static_cast<int>(x0), static_cast<int>(y0), count, static_cast<int>(y1 - y0));
     return;
   }
-  const auto rowstart = [&](long long y) { return &pixels_[static_cast<std::size_t>(y * width + x0)]; };
+  const auto rowstart = [&](long long y) { return pixels_.data() + static_cast<std::size_t>(y * width + x0); };
 
   const bool wholerows = x0 == 0 && x1 == width;
   if (wholerows && (colour_ != steadycolour_ || alpha256_ != steadyalpha_)) {
@@ -273,7 +275,7 @@ void canvas::plot(int x, int y) { fillrect(x, y, 1, 1); }
 
 rgb canvas::at(int x, int y) const {
   if (x < 0 || x >= width || y < 0 || y >= height) return {};
-  const std::uint32_t p = pixels_[static_cast<std::size_t>(y * width + x)];
+  const std::uint32_t p = pixels_.data()[static_cast<std::size_t>(y * width + x)];
   return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
           static_cast<std::uint8_t>(p)};
 }

@@ -30,6 +30,10 @@ class canvas {
   static constexpr int height = 512;
 
   canvas();  // black
+  // Draws into `memory`, width x height words held by someone else for at
+  // least as long as the canvas (a window's image that the display reads
+  // itself); made black here.
+  explicit canvas(std::uint32_t* memory);
 
   // Components clamped to 0..255.
   void setcolour(int r, int g, int b) {
@@ -98,7 +102,28 @@ class canvas {
   // Any other fill: clipped to the picture, then copied or blended.
   void fillclipped(int left, int top, int w, int h);
 
-  std::vector<std::uint32_t> pixels_;
+  // The picture's words, black at first: its own, or memory that someone
+  // else holds. A copy has memory of its own; an assignment copies the
+  // words into wherever they live.
+  class pixelstore {
+   public:
+    static constexpr std::size_t size = static_cast<std::size_t>(width) * height;
+    pixelstore() : owned_(size, black), data_(owned_.data()) {}
+    explicit pixelstore(std::uint32_t* memory) : data_(memory) { std::fill_n(data_, size, black); }
+    pixelstore(const pixelstore& other) : owned_(other.data_, other.data_ + size), data_(owned_.data()) {}
+    pixelstore& operator=(const pixelstore& other) {
+      if (other.data_ != data_) std::copy_n(other.data_, size, data_);
+      return *this;
+    }
+    std::uint32_t* data() const { return data_; }
+
+   private:
+    static constexpr std::uint32_t black = 0xff000000u;
+    std::vector<std::uint32_t> owned_;  // empty where the memory is someone else's
+    std::uint32_t* data_;
+  };
+
+  pixelstore pixels_;
   std::uint32_t colour_ = 0xff000000u;
   int alpha256_ = 256;
 

@@ -16,7 +16,7 @@
 // through a screencopy, which tells which rows to send.
 //
 // What a backend may assume: one thread makes every call, the program's
-// own; hidecursor() comes once before the first frame, then pointer() and
+// own; makepicture() and hidecursor() come once before the first frame, then pointer() and
 // present() once a frame, and on the desktop closerequested() after each
 // present; nothing is called after the window is destroyed. Window-system
 // events are handled only when a pointer query or the close check asks for
@@ -56,6 +56,12 @@ class window {
   ~window();
   window(const window&) = delete;
   window& operator=(const window&) = delete;
+
+  // A black picture to draw the frames in and hand to present(), which
+  // shows any canvas but this one cheapest: where the window system reads
+  // the program's memory itself (X11's shared memory), the picture lives
+  // there and showing it copies nothing. It must not outlive the window.
+  std::unique_ptr<canvas> makepicture();
 
   // From now on the system cursor is invisible over the drawing area, and
   // only there (windowinput::hidescursor), also during a drag.

@@ -173,6 +173,32 @@ TEST(Canvas, PixelsAreOpaqueRedGreenBlueWords) {
   EXPECT_EQ(c.at(7, 1), (rgb{0x7f, 0x01, 0x40}));
 }
 
+// A window's canvas draws into the window's image, which the display reads
+// as it is: black from the start, every row new, drawing lands there; a copy
+// keeps a picture of its own, and assigning one writes it into that image.
+TEST(Canvas, DrawsIntoMemoryHeldElsewhere) {
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(canvas::width) * canvas::height, 0x12345678u);
+  canvas shown(image.data());
+  EXPECT_EQ(shown.pixels(), image.data());
+  EXPECT_TRUE(uniform(shown, black));
+  EXPECT_EQ(image.back(), 0xff000000u);
+  EXPECT_TRUE(shown.rowchanged(0) && shown.rowchanged(canvas::height - 1));
+
+  shown.setcolour(255, 255, 255);
+  shown.fillrect(0, 3, canvas::width, 1);
+  EXPECT_EQ(image[3 * canvas::width + 9], 0xffffffffu);
+
+  canvas copy = shown;
+  EXPECT_NE(copy.pixels(), image.data());
+  EXPECT_EQ(copy.at(9, 3), white);
+  copy.fillrect(0, 4, canvas::width, 1);
+  EXPECT_EQ(image[4 * canvas::width + 9], 0xff000000u);  // the copy drew into its own
+
+  shown = copy;
+  EXPECT_EQ(shown.pixels(), image.data());
+  EXPECT_EQ(image[4 * canvas::width + 9], 0xffffffffu);
+}
+
 // --- changed rows ---
 
 using runs = std::vector<std::pair<int, int>>;

@@ -1,6 +1,7 @@
 // Preloaded into the desktop program by the benchmark: notes the time of
-// every XSync, the call that ends showing a frame (once per frame, even when
-// no row changed; start-up makes a few more), in a file the benchmark reads.
+// every XQueryPointer, the round trip that ends showing a frame (once per
+// frame, even when no row changed; start-up and the first frame after the
+// window was hidden make one more), in a file the benchmark reads.
 //
 // The file is mapped in memory, so recording a frame costs no system call and
 // nothing is lost when the program is stopped from outside. Layout: a 64-bit
@@ -20,9 +21,10 @@ namespace {
 constexpr std::size_t capacity = 60 * 60 * 60;  // an hour at 60 frames per second
 
 struct _XDisplay;
-using presentfunction = int (*)(_XDisplay*, int);
+using xid = unsigned long;
+using presentfunction = int (*)(_XDisplay*, xid, xid*, xid*, int*, int*, int*, int*, unsigned*);
 presentfunction realpresent = nullptr;
-constexpr const char* presentname = "XSync";
+constexpr const char* presentname = "XQueryPointer";
 std::uint64_t* record = nullptr;  // [0] count, then the readings
 
 __attribute__((constructor)) void openrecord() {
@@ -41,10 +43,11 @@ __attribute__((constructor)) void openrecord() {
 
 }  // namespace
 
-extern "C" int XSync(_XDisplay* display, int discard) {
+extern "C" int XQueryPointer(_XDisplay* display, xid window, xid* root, xid* child, int* rootx, int* rooty,
+                             int* x, int* y, unsigned* mask) {
   if (realpresent == nullptr)
     realpresent = reinterpret_cast<presentfunction>(dlsym(RTLD_NEXT, presentname));
-  const int status = realpresent(display, discard);
+  const int status = realpresent(display, window, root, child, rootx, rooty, x, y, mask);
   if (record == nullptr || record[0] >= capacity) return status;
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);

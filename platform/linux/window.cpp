@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,14 @@ void seticon(SDL_Window* w, iconsource drawicon) {
 
 }  // namespace
 
+// Where the X server found the pointer, in device pixels from the window's
+// corner; not found when it is on another screen.
+struct pointerplace {
+  bool found = false;
+  int x = 0;
+  int y = 0;
+};
+
 struct window::state {
   SDL_Window* window = nullptr;
   Display* display = nullptr;  // SDL's connection
@@ -213,11 +222,15 @@ struct window::state {
   int refusedheight = side;
   Atom netwmstate = None;
   bool fullscreen = false;    // as the window manager has it
+  // The pointer's place as asked at the end of the last present, for the
+  // sample that follows it; none once taken, nor after a wait for events.
+  std::optional<pointerplace> asked;
 
   ~state();
   void pumpevents();
   void waitforevents();
   void handle(const XEvent& event);
+  pointerplace querypointer() const;
   void resized(int w, int h);
   bool unseen() const;
   void clearmargins();
@@ -310,6 +323,11 @@ window::state::~state() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::unique_ptr<canvas> window::makepicture() {
+  std::uint32_t* memory = state_->sender->picturememory();
+  return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
+}
+
 void window::hidecursor() { state_->input.hidecursor(); }
 
 void window::state::resized(int w, int h) {
@@ -369,6 +387,7 @@ void window::state::handle(const XEvent& event) {
 // the window after it is destroyed at the end, and the error that brings
 // ends the program with status 1.
 void window::state::waitforevents() {
+  asked.reset();  // the pointer may be far from there by the time this returns
   if (XPending(display) != 0) return;  // read already, not yet handled
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
@@ -407,25 +426,31 @@ void window::state::pumpevents() {
   }
 }
 
+// The pointer where it is now, asked of the X server: the last motion event
+// may be old, for instance when the pointer came back into the window during
+// a window manager's drag, which takes the events.
+pointerplace window::state::querypointer() const {
+  Window root = None;
+  Window child = None;
+  int rootx = 0;
+  int rooty = 0;
+  unsigned int mask = 0;
+  pointerplace place;
+  place.found = XQueryPointer(display, xwindow, &root, &child, &rootx, &rooty, &place.x, &place.y, &mask) == True;
+  return place;
+}
+
 pointersample window::pointer() {
   state& st = *state_;
   st.pumpevents();
   const std::uint32_t now = millisecondclock();
   const unsigned held = buttonsof(SDL_GetMouseState(nullptr, nullptr));
 
-  // The pointer where it is now, asked of the X server: the last motion
-  // event may be old, for instance when the pointer came back into the
-  // window during a window manager's drag, which takes the events.
-  Window root = None;
-  Window child = None;
-  int rootx = 0;
-  int rooty = 0;
-  windowinput::where at;
-  unsigned int mask = 0;
-  const bool found =
-      XQueryPointer(st.display, st.xwindow, &root, &child, &rootx, &rooty, &at.x, &at.y, &mask) == True;
-  at.inside = at.x >= 0 && at.x < st.width && at.y >= 0 && at.y < st.height;
-  const pointersample s = st.input.sample(now, held, found ? &at : nullptr, {st.left(), st.top(), st.scale});
+  const pointerplace place = st.asked.has_value() ? *st.asked : st.querypointer();
+  st.asked.reset();
+  windowinput::where at{place.x, place.y, place.x >= 0 && place.x < st.width && place.y >= 0 && place.y < st.height};
+  const pointersample s =
+      st.input.sample(now, held, place.found ? &at : nullptr, {st.left(), st.top(), st.scale});
 
   // During a button's implicit grab X shows the window's own cursor wherever
   // the pointer is: SDL's cursor follows the rule at every sample.
@@ -442,7 +467,11 @@ void window::present(canvas& picture) {
   s.copy.present(picture, [&] { s.clearmargins(); }, [&](int first, int end) {
     s.sender->sendrows(picture, first, end, s.left(), s.top());
   });
-  // Every frame ends here, whatever it changed.
+  // Every frame ends here, whatever it changed, with the one round trip it
+  // makes: the pointer's place for the next sample, microseconds away, asked
+  // now, so that the rows and the question go out together and the answer
+  // also tells that the server has taken the rows (finish).
+  s.asked = s.querypointer();
   s.sender->finish();
 }
 

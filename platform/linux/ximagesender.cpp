@@ -125,7 +125,13 @@ ximagesender::~ximagesender() {
   }
 }
 
+std::uint32_t* ximagesender::picturememory() {
+  const bool aslaid = plaincopy_ && scale_ == 1 && image_->bytes_per_line == side * 4;
+  return aslaid ? reinterpret_cast<std::uint32_t*>(image_->data) : nullptr;
+}
+
 void ximagesender::convertrows(const canvas& picture, int first, int end) {
+  if (picture.pixels() == reinterpret_cast<const std::uint32_t*>(image_->data)) return;  // drawn in place
   const auto converted = [this](std::uint32_t p) {
     return levels_[0][(p >> 16) & 0xff] | levels_[1][(p >> 8) & 0xff] | levels_[2][p & 0xff];
   };
@@ -160,10 +166,16 @@ void ximagesender::sendrows(const canvas& picture, int first, int end, int left,
   if (shared_) {
     XShmPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows, False);
   } else {
+    // Xlib may cut a large image into several requests.
     XPutImage(display_, window_, gc_.get(), image_.get(), 0, y, left, top + y, columns, rows);
   }
+  lastrows_ = NextRequest(display_) - 1;
 }
 
-void ximagesender::finish() { XSync(display_, False); }
+// Every reply, event and error carries the serial of the last request the
+// server had handled.
+void ximagesender::finish() {
+  if (static_cast<long>(LastKnownRequestProcessed(display_) - lastrows_) < 0) XSync(display_, False);
+}
 
 }  // namespace zembrola

@@ -31,12 +31,20 @@ class ximagesender {
   ximagesender(const ximagesender&) = delete;
   ximagesender& operator=(const ximagesender&) = delete;
 
+  // Where the images are sent from, when it is laid out as the canvas's (a
+  // word a pixel, 0xffRRGGBB, no gaps between rows, no scaling): a canvas
+  // drawn there is sent as it is, no row copied. nullptr where the rows are
+  // converted or widened on the way.
+  std::uint32_t* picturememory();
+
   // Sends rows first to end - 1 of the picture, with its top-left corner at
   // (left, top) of the window, in device pixels.
   void sendrows(const canvas& picture, int first, int end, int left, int top);
-  // Waits until the X server has taken every row sent: the rows of shared
-  // memory may be written again, and a slow link holds the frame rate back
-  // instead of filling up with frames.
+  // Returns once the X server has taken every row sent: the rows in shared
+  // memory, the picture's own among them, may be written again, and a slow
+  // link holds the frame rate back instead of filling up with frames. A
+  // reply to a request made after the rows says so already, and then this
+  // sends nothing and waits for nothing.
   void finish();
 
   bool sharedmemory() const { return shared_; }
@@ -62,6 +70,7 @@ class ximagesender {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool plaincopy_ = false;  // the image's pixels are laid out as the canvas's
+  unsigned long lastrows_ = 0;  // the serial of the last request that carried rows
   // The visual's pixel value of each 8-bit red, green and blue level.
   std::array<std::array<unsigned long, 256>, 3> levels_{};
 };

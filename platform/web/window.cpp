@@ -40,6 +40,9 @@ window::window(const char* title, iconsource) : state_(std::make_unique<state>()
 
 window::~window() = default;
 
+// The page takes bytes of its own order: the rows are converted anyway (present()).
+std::unique_ptr<canvas> window::makepicture() { return std::make_unique<canvas>(); }
+
 void window::hidecursor() { state_->input.hidecursor(); }
 
 pointersample window::pointer() {

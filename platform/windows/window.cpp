@@ -323,6 +323,9 @@ window::state::~state() {
   timeEndPeriod(1);
 }
 
+// The picture goes out from the program's memory as it is (present()).
+std::unique_ptr<canvas> window::makepicture() { return std::make_unique<canvas>(); }
+
 void window::hidecursor() {
   state& s = *state_;
   s.input.hidecursor();
