@@ -16,9 +16,10 @@
 // through a screencopy, which tells which rows to send.
 //
 // What a backend may assume: one thread makes every call, the program's
-// own; makepicture() and hidecursor() come once before the first frame, then pointer() and
-// present() once a frame, and on the desktop closerequested() after each
-// present; nothing is called after the window is destroyed. Window-system
+// own; makepicture() and hidecursor() come once before the first frame,
+// then pointer() and present() once a frame, and on the desktop
+// closerequested() after each present; nothing is called after the window
+// is destroyed, and the picture is gone before it. Window-system
 // events are handled only when a pointer query or the close check asks for
 // them, on that thread: no other threads, no calls back into the program.
 #pragma once
