@@ -12,6 +12,7 @@ int zembrola_openwindow(const char* title, std::uint8_t* rgba, int size);
 void zembrola_setcursorhidden(int hidden);
 void zembrola_readpointer(std::int32_t* out);
 void zembrola_showrows(int first, int end);
+void zembrola_redrawmarker();
 void zembrola_countframe();
 }
 
@@ -75,6 +76,8 @@ void window::present(canvas& picture) {
     }
     zembrola_showrows(first, end);
   });
+  // Where the page shows the picture too small for its single pixels.
+  zembrola_redrawmarker();
   zembrola_countframe();
 }
 

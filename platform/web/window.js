@@ -8,6 +8,10 @@ var zembrolawindow = {
     image: null,     // ImageData over the RGBA rows in wasm memory
     x: 0,            // last position in canvas pixels
     y: 0,
+    devicex: 0,      // the same in device pixels from the canvas's corner
+    devicey: 0,
+    sampled: [0, 0, 0, 0], // x, y, devicex, devicey as the program last read them
+    marker: null,    // the canvas over the picture for its marker, where it is shown small
     held: 0,         // buttons held: 1 left, 2 right, 4 middle (as PointerEvent.buttons)
     pressed: 0,      // buttons pressed since the last read
     wheel: 0,        // notches turned since the last read, +1 away from the user
@@ -29,18 +33,30 @@ var zembrolawindow = {
     canvas.height = size;
     page.canvas = canvas;
     page.context = context;
+    page.marker = document.getElementById('marker');
     page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, size * size * 4), size, size);
     context.fillStyle = '#000';
     context.fillRect(0, 0, size, size);
 
-    // Canvas pixels from a client position: the canvas may be scaled down
-    // by the page's style on a small screen.
+    // Canvas pixels from a client position, through device pixels: the
+    // browser paints the canvas from a whole device pixel, so the pointer's
+    // device pixel counted from there gives its canvas pixel at any scale
+    // (one whole block of k, or a share of a pixel where the canvas is shown
+    // smaller), free of the float error of the client position and of the
+    // layout's fractions of a CSS pixel.
     function place(e) {
+      var ratio = window.devicePixelRatio || 1;
       var box = canvas.getBoundingClientRect();
-      var fx = box.width > 0 ? (e.clientX - box.left) * size / box.width : 0;
-      var fy = box.height > 0 ? (e.clientY - box.top) * size / box.height : 0;
-      page.x = Math.max(-2147483648, Math.min(2147483647, Math.floor(fx)));
-      page.y = Math.max(-2147483648, Math.min(2147483647, Math.floor(fy)));
+      var left = Math.round(box.left * ratio);
+      var top = Math.round(box.top * ratio);
+      var across = Math.round(box.right * ratio) - left;
+      var down = Math.round(box.bottom * ratio) - top;
+      page.devicex = Math.floor(e.clientX * ratio - left + 1 / 64);
+      page.devicey = Math.floor(e.clientY * ratio - top + 1 / 64);
+      var fx = across > 0 ? Math.floor((page.devicex + 0.5) * size / across) : 0;
+      var fy = down > 0 ? Math.floor((page.devicey + 0.5) * size / down) : 0;
+      page.x = Math.max(-2147483648, Math.min(2147483647, fx));
+      page.y = Math.max(-2147483648, Math.min(2147483647, fy));
     }
     function mousebuttons(buttons) {
       var now = buttons & 7;
@@ -139,6 +155,7 @@ var zembrolawindow = {
     HEAP32[at + 2] = page.held;
     HEAP32[at + 3] = page.pressed;
     HEAP32[at + 4] = page.wheel;
+    page.sampled = [page.x, page.y, page.devicex, page.devicey];
     page.pressed = 0;
     page.wheel = 0;
   },
@@ -157,6 +174,31 @@ var zembrolawindow = {
   zembrola_showrows: function(first, end) {
     var page = zembrolapage;
     page.context.putImageData(page.image, 0, 0, 0, first, page.image.width, end - first);
+  },
+
+  // Where the page shows the picture smaller than its pixels (its marker
+  // canvas is shown, at the picture's size in device pixels), the
+  // marker's white dots that the program drew beside the pointer are drawn
+  // again there, as they look at the screen's whole scale: squares of that
+  // many device pixels, that far from the pointer's device pixel twice over.
+  zembrola_redrawmarker__deps: ['$zembrolapage'],
+  zembrola_redrawmarker: function() {
+    var page = zembrolapage;
+    var layer = page.marker;
+    if (!layer || layer.hidden) return;
+    var g = layer.getContext('2d');
+    g.clearRect(0, 0, layer.width, layer.height);
+    g.fillStyle = '#fff';
+    var m = Math.max(1, Math.floor(window.devicePixelRatio || 1));
+    var x = page.sampled[0], y = page.sampled[1], dx = page.sampled[2], dy = page.sampled[3];
+    var n = page.image.width, data = page.image.data;
+    [[-2, 0], [2, 0], [0, -2], [0, 2]].forEach(function(d) {
+      var px = x + d[0], py = y + d[1];
+      if (px < 0 || py < 0 || px >= n || py >= n) return;
+      var i = (py * n + px) * 4;
+      if (data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255) return;
+      g.fillRect(dx + d[0] * m - (m >> 1), dy + d[1] * m - (m >> 1), m, m);
+    });
   },
 
   zembrola_countframe__deps: ['$zembrolapage'],
