@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {decodepng, engines, site, size, sleep, withpage} from './session.mjs';
+import {canvasonscreen, decodepng, engines, site, size, sleep, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -22,6 +22,99 @@ if (!folder || !engines.includes(engine)) {
   process.exit(2);
 }
 const chromium = engine === 'chromium';
+
+// A new tab of the page at the viewport given, its frames running.
+async function openpage(browser, url, viewport) {
+  const tab = await browser.newPage();
+  await tab.setViewport(viewport);
+  await tab.goto(url, {waitUntil: 'load'});
+  await tab.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+  return tab;
+}
+
+// Small screens, each in a tab of its own. A phone (390 x 844 CSS pixels at
+// 3, a finger for a pointer): the canvas 1024 of the 1170 device pixels
+// across, 2 a canvas pixel (3 would not fit; filling the width would be 2.29,
+// blocks of 2 and 3), not smoothed, and a line under it on what a finger
+// does. (Chromium's emulation of a scale lays the page out in 64ths of a CSS
+// pixel, so there one block in a row may come out a pixel wider; the
+// real-pointer test checks the blocks at real scales.) A window too small
+// for 512 device pixels: the canvas smoothed to the room, and at each place
+// the pointer goes the marker's two white dots shown, one device pixel each
+// and two from the pointer's, over it.
+async function smallscreens(browser, url) {
+  const phone = await openpage(browser, url, {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true,
+                                              ...(chromium ? {isMobile: true} : {})});
+  try {
+    await phone.waitForFunction(() => window.zembrola.frames > 30, {timeout: 10000});
+    const shown = await canvasonscreen(phone, 2);
+    const crisp = await phone.$eval('#zembrola', (c) => getComputedStyle(c).imageRendering);
+    check(shown.width === 2 * size && shown.height === 2 * size && crisp === 'pixelated', 'a phone: two device pixels a canvas pixel',
+          `${shown.width} x ${shown.height} device pixels${shown.blended ? ' with a blended frame' : ''}, image-rendering ${crisp}`);
+    // Touch makes the pointer coarse in Chromium's emulation only.
+    if (chromium) {
+      const hint = await phone.evaluate(() => {
+        const line = document.getElementById('fingerhint');
+        const r = line.getBoundingClientRect();
+        const c = document.getElementById('zembrola').getBoundingClientRect();
+        return {text: line.textContent, seen: getComputedStyle(line).visibility === 'visible' && r.height > 0,
+                lines: Math.round(r.height / parseFloat(getComputedStyle(line).lineHeight)),
+                left: r.left, right: r.right, top: r.top, bottom: r.bottom, below: c.bottom, width: innerWidth, height: innerHeight};
+      });
+      check(hint.seen && /finger/.test(hint.text) && hint.lines === 1 && hint.top >= hint.below && hint.left >= 0 &&
+            hint.right <= hint.width && hint.bottom <= hint.height, 'a phone: one line on what a finger does', JSON.stringify(hint));
+    }
+  } finally {
+    await phone.close();
+  }
+
+  const rooms = [300, 215, 153];
+  for (const room of rooms) {
+    const tab = await openpage(browser, url, {width: room, height: room + 60, hasTouch: true});
+    try {
+      const b = await (await tab.$('#zembrola')).boundingBox();
+      const misses = [];
+      for (const [fx, fy] of [[0.5, 0.5], [0.2, 0.3], [0.8, 0.25], [0.35, 0.8]]) {
+        const x = Math.round(b.x + fx * b.width);
+        const y = Math.round(b.y + fy * b.height);
+        await tab.mouse.move(x, y);
+        // The dots beside the pointer, and any other pure white pixel near
+        // it (the smoothed picture's own dots may show one).
+        let dots = [];
+        const found = () => dots.some(([wx, wy]) => wx === x - 2 && wy === y) && dots.some(([wx, wy]) => wx === x + 2 && wy === y) &&
+                            dots.every(([wx, wy]) => Math.abs(wx - x) <= 3 && Math.abs(wy - y) <= 3);
+        for (const until = Date.now() + 5000; Date.now() < until && !found();) dots = (await canvasonscreen(tab, 0)).white;
+        if (!found()) misses.push(`pointer at ${x},${y}: white at ${dots.join(' ') || 'none'}`);
+      }
+      check(b.width === room && misses.length === 0, `a ${room}-pixel canvas: the marker seen`,
+            `${b.width} x ${b.height}; ${misses.join('; ') || '4 places'}`);
+    } finally {
+      await tab.close();
+    }
+  }
+}
+
+// Offline, the worker answers for the page's own addresses only: another
+// page on the same origin fails as it would without the worker.
+async function offlineaddresses(browser, served) {
+  await served.stop();
+  const addresses = [
+    {address: '', page: true},
+    {address: 'index.html?from=home', page: true},
+    {address: 'another/project.html', page: false},
+    {address: 'zembrola.html', page: false},
+  ];
+  for (const {address, page} of addresses) {
+    const tab = await browser.newPage();
+    try {
+      const answer = await tab.goto(served.url + address, {waitUntil: 'load'}).then(() => tab.title(), (e) => e.message.split('\n')[0]);
+      check((answer === 'Zembrola') === page, `offline, ${address || 'the folder'} ${page ? 'is' : 'is not'} answered with the page`,
+            answer);
+    } finally {
+      await tab.close();
+    }
+  }
+}
 try {
   await withpage(folder, async (page, url, browser, served) => {
     const errors = [];
@@ -297,8 +390,11 @@ try {
       // under one is the one the page must find.
       const x = Math.round(b.x + (cx + 0.5) * b.width / size);
       const y = Math.round(b.y + (cy + 0.5) * b.height / size);
-      cx = Math.floor((x - b.x) * size / b.width);
-      cy = Math.floor((y - b.y) * size / b.height);
+      // Counted in device pixels from the canvas's first one: CSS fractions
+      // fall just short of a whole pixel.
+      const device = (v, edge) => Math.floor(Math.floor(v * ratio - Math.round(edge * ratio) + 1 / 64) / k);
+      cx = device(x, b.x);
+      cy = device(y, b.y);
       await page.mouse.move(x, y);
       await sleep(150);
       const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
@@ -328,6 +424,8 @@ try {
     }
 
     check(errors.length === 0, 'no console errors', errors.join('; '));
+
+    await smallscreens(browser, url);
 
     // An app to install: Chromium finds nothing missing (manifest, icons,
     // service worker). Firefox has no such check.
@@ -440,6 +538,8 @@ try {
         fs.rmSync(copy, {recursive: true, force: true});
       }
     }
+
+    await offlineaddresses(browser, served);
   }, engine);
 } catch (e) {
   check(false, 'the scenario ran to its end', e.stack || String(e));
