@@ -177,10 +177,10 @@ var zembrolawindow = {
   },
 
   // Where the page shows the picture smaller than its pixels (its marker
-  // canvas is shown, at the picture's size in device pixels), the
-  // marker's white dots that the program drew beside the pointer are drawn
-  // again there, as they look at the screen's whole scale: squares of that
-  // many device pixels, that far from the pointer's device pixel twice over.
+  // canvas is shown, the picture's size in device pixels), the white dots
+  // that the program drew beside the pointer are drawn again there as they
+  // look at the screen's whole scale m: m x m device pixels, 2m from the
+  // pointer's device pixel. Pure white is only ever this frame's marker.
   zembrola_redrawmarker__deps: ['$zembrolapage'],
   zembrola_redrawmarker: function() {
     var page = zembrolapage;
