@@ -505,3 +505,79 @@ if [ "$part" = signals ]; then
   done
   finish
 fi
+
+# --- Xft.dpi where Xft finds it, and changed while running ----------------------
+if [ "$part" = resources ]; then
+  home=$work/home
+  # name | the screen's resources | ~/.Xdefaults | the XENVIRONMENT file | k
+  cases=(
+    "~/.Xdefaults alone|-|Xft.dpi: 192|-|2"
+    "the XENVIRONMENT file over ~/.Xdefaults|-|Xft.dpi: 96|Xft.dpi: 192|2"
+    "the screen's resources instead of ~/.Xdefaults|Xft.dpi: 96|Xft.dpi: 192|-|1"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r name resources xdefaults xenvironment k <<<"$row"
+    rm -rf "$home"
+    mkdir -p "$home"
+    [ "$xdefaults" = - ] || printf '%s\n' "$xdefaults" >"$home/.Xdefaults"
+    environment=(-u GDK_SCALE -u XENVIRONMENT HOME="$home")
+    if [ "$xenvironment" != - ]; then
+      printf '%s\n' "$xenvironment" >"$work/xenvironment"
+      environment+=(XENVIRONMENT="$work/xenvironment")
+    fi
+    xvfb_screens="-screen 0 2048x1536x24"
+    startxvfb || exit 1
+    [ "$resources" = - ] || setresources "$resources"
+    if ! launch "${environment[@]}"; then
+      fail "$name: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopsession
+      continue
+    fi
+    area=$((side * k))
+    if [ "$(windowsize)" = "$area $area" ]; then
+      pass "$name: drawing area $area x $area"
+    else
+      fail "$name: drawing area $area x $area" "size $(windowsize)"
+    fi
+    closeswith "$name: close request" "$probe" close "$win"
+    stopsession
+  done
+
+  # A desktop's scale slider rewrites the screen's resources: the window
+  # refits, 1x to 2x and back, the drawing area's centre kept where its
+  # frame stays inside the screen. Moved near the screen's corner first, the
+  # larger window would cross its top and left edges.
+  xvfb_screens="-screen 0 1920x1080x24"
+  startxvfb || exit 1
+  setresources "Xft.dpi:	96"
+  startopenbox
+  if ! launch -u GDK_SCALE HOME="$home"; then
+    fail "live change: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+    finish
+  fi
+  xdotool windowmove "$win" 100 60
+  movedaway() { [ "$(windowplace)" != "704 284" ]; }
+  waitfor 5 movedaway || fail "live change: moved to the corner first" "at $(windowplace)"
+  for step in "192|2" "96|1"; do
+    IFS='|' read -r dpi k <<<"$step"
+    name="Xft.dpi changed to $dpi while running"
+    area=$((side * k))
+    setresources "Xcursor.size:	24" "Xft.dpi:	$dpi"
+    refitted() { frameinside "$area"; }
+    if waitfor 10 refitted; then
+      pass "$name: $area x $area at ($(windowplace)), the frame inside the screen"
+    else
+      fail "$name: $area x $area, the frame inside the screen" "drawing area $(geometry), frame ${frame:-?}"
+      continue
+    fi
+    shown_ms=$(now_ms)
+    if [ "$k" -gt 1 ]; then
+      crispblocks "$name" "$k"
+      pullat2x "$name"
+    else
+      checksizehints "$win"
+    fi
+  done
+  closeswith "live change: close request" "$probe" close "$win"
+  finish
+fi
