@@ -17,7 +17,6 @@
 
 #include "platform/clock.h"
 #include "platform/presentscale.h"
-#include "platform/report.h"
 #include "platform/windowplace.h"
 #include "platform/windowinput.h"
 #include "platform/linux/desktopscale.h"
@@ -257,10 +256,10 @@ struct window::state {
   Atom resourcemanager = None;
   frameextents frame;  // the window manager's, as last known
   int signalled = -1;  // readable once an end signal arrived (endsignals.h)
-  // When the window was shown, and whether the window manager has shown it
-  // or the user was told that it does not (waitforevents).
+  // When the window was asked to be shown, and whether the window manager
+  // has shown it or the user was told that it does not (waitforevents).
   std::uint32_t showntime = 0;
-  bool toldunshown = false;
+  bool shownortold = false;
   bool fullscreen = false;    // as the window manager has it
   // The pointer's place as asked at the end of the last present, for the
   // sample that follows it; none once taken, nor after a wait for events.
@@ -490,11 +489,11 @@ void window::state::waitforevents() {
   asked.reset();  // the pointer may be far from there by the time this returns
   if (XPending(display) != 0 || endsignalled()) return;  // read already, not yet handled
   int timeout = -1;
-  if (!toldunshown) {
+  if (!shownortold) {
     const auto waited = static_cast<std::int32_t>(millisecondclock() - showntime);
     if (waited >= patience) {
-      toldunshown = true;
-      reportfailure("zembrola: the window manager has not shown the window yet; waiting for it");
+      shownortold = true;
+      std::fprintf(stderr, "zembrola: the window manager has not shown the window yet; waiting for it\n");
     } else {
       timeout = patience - waited;
     }
@@ -515,7 +514,7 @@ void window::state::pumpevents() {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.requestclose();
         // Hidden from now on by the user's doing, not for want of a window manager.
-        if (event.window.event == SDL_WINDOWEVENT_SHOWN) toldunshown = true;
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN) shownortold = true;
         // The window system may have lost what was drawn.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) copy.lost();
         break;
