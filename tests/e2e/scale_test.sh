@@ -509,17 +509,20 @@ fi
 # --- Xft.dpi where Xft finds it, and changed while running ----------------------
 if [ "$part" = resources ]; then
   home=$work/home
-  # name | the screen's resources | ~/.Xdefaults | the XENVIRONMENT file | k
+  # name | the screen's resources | ~/.Xdefaults | ~/.Xdefaults-HOSTNAME |
+  # the XENVIRONMENT file | k
   cases=(
-    "~/.Xdefaults alone|-|Xft.dpi: 192|-|2"
-    "the XENVIRONMENT file over ~/.Xdefaults|-|Xft.dpi: 96|Xft.dpi: 192|2"
-    "the screen's resources instead of ~/.Xdefaults|Xft.dpi: 96|Xft.dpi: 192|-|1"
+    "~/.Xdefaults alone|-|Xft.dpi: 192|-|-|2"
+    "~/.Xdefaults-HOSTNAME over ~/.Xdefaults|-|Xft.dpi: 96|Xft.dpi: 192|-|2"
+    "the XENVIRONMENT file over ~/.Xdefaults, in place of ~/.Xdefaults-HOSTNAME|-|Xft.dpi: 96|Xft.dpi: 96|Xft.dpi: 192|2"
+    "the screen's resources instead of ~/.Xdefaults|Xft.dpi: 96|Xft.dpi: 192|-|-|1"
   )
   for row in "${cases[@]}"; do
-    IFS='|' read -r name resources xdefaults xenvironment k <<<"$row"
+    IFS='|' read -r name resources xdefaults hostdefaults xenvironment k <<<"$row"
     rm -rf "$home"
     mkdir -p "$home"
     [ "$xdefaults" = - ] || printf '%s\n' "$xdefaults" >"$home/.Xdefaults"
+    [ "$hostdefaults" = - ] || printf '%s\n' "$hostdefaults" >"$home/.Xdefaults-$(hostname)"
     environment=(-u GDK_SCALE -u XENVIRONMENT HOME="$home")
     if [ "$xenvironment" != - ]; then
       printf '%s\n' "$xenvironment" >"$work/xenvironment"
