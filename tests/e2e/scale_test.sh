@@ -30,7 +30,8 @@
 #   scale_test.sh signals    PROGRAM X11PROBE ARTIFACTS
 #       SIGTERM, SIGINT and SIGHUP end the program with status 0 within a
 #       second: shown, minimised, and under a window manager that never
-#       shows the window, which the program says after a while.
+#       shows the window, which the program says after a while, and where a
+#       close request from another program ends it too.
 #   scale_test.sh resources  PROGRAM X11PROBE ARTIFACTS
 #       Xft.dpi where Xft finds it: ~/.Xdefaults, the file XENVIRONMENT
 #       names, the screen's resources over ~/.Xdefaults; and changed while
@@ -472,10 +473,15 @@ if [ "$part" = signals ]; then
       managing() { grep -q managing "$work/x11probe.log"; }
       waitfor 10 managing || fail "$state: the window manager that never maps starts" "$(cat "$work/x11probe.log")"
     fi
-    for signal in TERM INT HUP; do
+    # Never shown, the window still takes a close request from another
+    # program (a taskbar's, wmctrl's): "close" ends it as a signal does.
+    ends=(TERM INT HUP)
+    [ "$manager" = nomaps ] && ends+=(close)
+    for signal in "${ends[@]}"; do
       if [ "$manager" = nomaps ]; then
         window_wait=0 launchwith env --default-signal=TERM,INT,HUP "$program"
-        if [ -n "$app_pid" ] && waitfor 20 madewindow && ! waitfor 1 findwindow; then
+        # (findwindow, which looks for a shown one, leaves $win empty.)
+        if [ -n "$app_pid" ] && waitfor 20 madewindow && ! waitfor 1 findwindow && madewindow; then
           :
         else
           fail "$state: the window is made and not shown" "window ${win:-none}; $why"
@@ -499,7 +505,11 @@ if [ "$part" = signals ]; then
           fail "$state: after a while it says so and waits on" "stderr: $(head -c 300 "$work/err")"
         fi
       fi
-      closeswith "$state: SIG$signal" kill -"$signal" "$app_pid"
+      if [ "$signal" = close ]; then
+        closeswith "$state: a close request" "$probe" close "$win"
+      else
+        closeswith "$state: SIG$signal" kill -"$signal" "$app_pid"
+      fi
     done
     stopsession
   done
