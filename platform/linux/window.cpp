@@ -427,9 +427,17 @@ void window::state::rescale() {
   screenpoint centre{0, 0};
   XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), left() + area() / 2, top() + area() / 2,
                         &centre.x, &centre.y, &child);
+  // Made first: an image that cannot be made (no memory) leaves the window
+  // as it was, and the close check, where this may run, throws nothing.
+  std::unique_ptr<ximagesender> next;
+  try {
+    next = std::make_unique<ximagesender>(display, xwindow, k);
+  } catch (const windowerror&) {
+    return;
+  }
   if (picturememory != nullptr && sender->picturememory() == picturememory) pictureholder = std::move(sender);
+  sender = std::move(next);
   scale = k;
-  sender = std::make_unique<ximagesender>(display, xwindow, scale);
   copy.moved();
   if (fullscreen) return;
   const screenpoint at = fitwindow(centre, area(), frame, asrect(room));
