@@ -1,6 +1,7 @@
 // The window: the 512 x 512 picture, shown at the desktop's whole-number
 // scale (platform/presentscale.h) and centred on the display it opens on,
-// with the polled mouse input and the close request. No OpenGL: the picture
+// its frame inside the work area (platform/windowplace.h), with the polled
+// mouse input and the close request. No OpenGL: the picture
 // is composed in memory anyway, and copying its changed rows is all that
 // showing it takes.
 //
@@ -81,9 +82,11 @@ class window {
 
   // Brings the events up to date; true once for every close request made
   // since the previous check (the close box, the system menu, the window
-  // system's shortcut). While the window cannot be seen (minimised, hidden),
-  // it waits for it to be shown again or closed (closecheck), so no frames
-  // run for it. A page is closed by the browser: false there, always.
+  // system's shortcut; on Linux also SIGTERM, SIGINT and SIGHUP,
+  // platform/posix/endsignals.h). While the window cannot be seen
+  // (minimised, hidden, not yet shown), it waits for it to be shown or
+  // closed (closecheck), so no frames run for it. A page is closed by the
+  // browser: false there, always.
   bool closerequested();
 
  private:

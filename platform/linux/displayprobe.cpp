@@ -1,7 +1,6 @@
 #include "platform/linux/displayprobe.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/xresources.h"
 #include "platform/window.h"
 
 namespace zembrola {
@@ -54,26 +54,6 @@ bool mentions(const std::string& text, const char* word) {
   return text.find(word) != std::string::npos;
 }
 
-// The Xft.dpi resource, looked up as Xft itself does, in the resource
-// database that the screen carries (the RESOURCE_MANAGER property, which
-// xrdb and the desktops' settings daemons write).
-std::string xftdpi(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (resources == nullptr) return {};
-  XrmInitialize();
-  XrmDatabase database = XrmGetStringDatabase(resources);
-  if (database == nullptr) return {};
-  char* type = nullptr;
-  XrmValue value{};
-  std::string found;
-  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr != nullptr) {
-    found.assign(value.addr, value.size);
-    while (!found.empty() && found.back() == '\0') found.pop_back();
-  }
-  XrmDestroyDatabase(database);
-  return found;
-}
-
 }  // namespace
 
 displayfacts probedisplay() {
@@ -93,7 +73,7 @@ displayfacts probedisplay() {
   }
   displayfacts facts;
   facts.screens = ScreenCount(r.display);
-  facts.xftdpi = xftdpi(r.display);
+  facts.xftdpi = xftdpi(XResourceManagerString(r.display));
   XCloseDisplay(r.display);
   return facts;
 }

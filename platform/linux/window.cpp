@@ -17,11 +17,14 @@
 
 #include "platform/clock.h"
 #include "platform/presentscale.h"
+#include "platform/windowplace.h"
 #include "platform/windowinput.h"
 #include "platform/linux/desktopscale.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
 #include "platform/linux/ximagesender.h"
+#include "platform/linux/xresources.h"
+#include "platform/posix/endsignals.h"
 
 namespace zembrola {
 
@@ -89,19 +92,24 @@ bool holds(const std::vector<long>& items, Atom atom) {
   return false;
 }
 
-// How much wider and taller the window manager's frame makes the window, as
-// it says when asked before the window is shown; nothing where no window
-// manager offers to say.
-struct framesize {
-  int width = 0;
-  int height = 0;
-};
-framesize askframe(Display* display, Window xwindow) {
+// The window manager's frame around the window as it says now: nothing
+// where it has not said.
+frameextents frameof(Display* display, Window xwindow) {
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  const std::vector<long> sides = property(display, xwindow, extents, XA_CARDINAL, 4);
+  if (sides.size() != 4) return {};
+  return {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+          static_cast<int>(sides[3])};
+}
+
+// The window manager's frame, as it says when asked before the window is
+// shown; nothing where no window manager offers to say.
+std::optional<frameextents> askframe(Display* display, Window xwindow) {
   const Window root = DefaultRootWindow(display);
   const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
   if (!holds(property(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096), request)) {
-    return {};
+    return std::nullopt;
   }
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -113,14 +121,19 @@ framesize askframe(Display* display, Window xwindow) {
   // costs a fifth of a second, once.
   for (int tries = 0; tries < 20; ++tries) {
     XSync(display, False);
-    const std::vector<long> sides = property(display, xwindow, extents, XA_CARDINAL, 4);
-    if (sides.size() == 4) {
-      return {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
-    }
+    if (property(display, xwindow, extents, XA_CARDINAL, 4).size() == 4) return frameof(display, xwindow);
     SDL_Delay(10);
   }
-  return {};
+  return std::nullopt;
 }
+
+// The scale for the desktop's resolution where the drawing area with its
+// frame fits the work area.
+int scalefor(int dpi, const SDL_Rect& room, const frameextents& frame) {
+  return presentscale(dpi, room.w - frame.left - frame.right, room.h - frame.top - frame.bottom);
+}
+
+screenrect asrect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 // Motif's window manager hints, the one way every window manager reads to
 // leave out a decoration or a function: the caption, the system menu, the
@@ -184,6 +197,21 @@ bool isfullscreen(Display* display, Window xwindow) {
                XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
+// Asks for the window to be shown, and returns. Not SDL_ShowWindow: it
+// waits inside Xlib until the window manager has shown it, which a hung
+// one never does, and no signal or close request is heard there. SDL
+// hears of the map among the events, as of any other. With no window
+// manager to give it the focus, the window takes it, as SDL would.
+void showwindow(Display* display, Window xwindow) {
+  XMapRaised(display, xwindow);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  if (property(display, DefaultRootWindow(display), check, XA_WINDOW, 1).empty()) {
+    xerrortrap trap(display);  // not shown after all: no focus, and no harm
+    XSetInputFocus(display, xwindow, RevertToNone, CurrentTime);
+  }
+  XFlush(display);
+}
+
 void seticon(SDL_Window* w, iconsource drawicon) {
   if (drawicon == nullptr) return;
   std::vector<std::uint32_t> pixels = drawicon(iconsize);
@@ -209,6 +237,10 @@ struct window::state {
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
   std::unique_ptr<ximagesender> sender;
+  // The first sender, kept after a change of scale while the picture lives
+  // in its memory (makepicture).
+  std::unique_ptr<ximagesender> pictureholder;
+  std::uint32_t* picturememory = nullptr;
   windowinput input;
   screencopy copy;
   int scale = 1;  // device pixels per canvas pixel, each way
@@ -221,6 +253,13 @@ struct window::state {
   int refusedwidth = side;  // the last imposed size that the program asked to undo
   int refusedheight = side;
   Atom netwmstate = None;
+  Atom resourcemanager = None;
+  frameextents frame;  // the window manager's, as last known
+  int signalled = -1;  // readable once an end signal arrived (endsignals.h)
+  // When the window was asked to be shown, and whether the window manager
+  // has shown it or the user was told that it does not (waitforevents).
+  std::uint32_t showntime = 0;
+  bool shownortold = false;
   bool fullscreen = false;    // as the window manager has it
   // The pointer's place as asked at the end of the last present, for the
   // sample that follows it; none once taken, nor after a wait for events.
@@ -232,6 +271,7 @@ struct window::state {
   void handle(const XEvent& event);
   pointerplace querypointer() const;
   void resized(int w, int h);
+  void rescale();
   bool unseen() const;
   void clearmargins();
   int area() const { return side * scale; }  // the drawing area's side, device pixels
@@ -260,6 +300,9 @@ window::window(const char* title, iconsource icon) {
   if (facts.screens > 1) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   // The class that the desktop entry names; SDL 2 reads it from here.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", ZEMBROLA_APPID, 1);
+  // Heard in every wait of the window's, which SDL's own handlers are not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const int signalled = watchendsignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // The display answered the probe, so it is there: SDL refuses it, as it
     // does a screen whose visual it cannot draw on.
@@ -270,19 +313,22 @@ window::window(const char* title, iconsource icon) {
   // From here on the state's destructor closes the video subsystem again.
   state_ = std::make_unique<state>();
   state& s = *state_;
+  s.signalled = signalled;
   const int display = displayunderpointer();
   // As many device pixels a canvas pixel as the desktop's scale asks for,
   // and as let the drawing area fit in the work area; once the frame is
   // known, the window with its frame.
   const int dpi = desktopdpi(std::getenv("GDK_SCALE"), facts.xftdpi.c_str());
   const SDL_Rect room = workarea(display);
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_GetDisplayBounds(display, &bounds);
   s.scale = presentscale(dpi, room.w, room.h);
+  const auto placefor = [&] { return fitwindow(displaycentre(asrect(bounds)), s.area(), s.frame, asrect(room)); };
+  screenpoint at = placefor();
   // Not resizable, so the window system offers no sizing border: the size
   // hints hold it at the drawing area's size.
   const auto makewindow = [&] {
-    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), s.area(), s.area(),
-                                SDL_WINDOW_HIDDEN);
+    s.window = SDL_CreateWindow(title, at.x, at.y, s.area(), s.area(), SDL_WINDOW_HIDDEN);
     if (s.window == nullptr) fail("");
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -295,36 +341,51 @@ window::window(const char* title, iconsource icon) {
     describewindow(s.display, s.xwindow);
   };
   makewindow();
-  // Too large once framed: made afresh, smaller, before anyone saw it (a
-  // window resized and moved before it is first shown may be put where its
-  // old place and frame say).
-  const framesize frame = askframe(s.display, s.xwindow);
-  const int framed = presentscale(dpi, room.w - frame.width, room.h - frame.height);
-  if (framed != s.scale) {
-    s.scale = framed;
-    SDL_DestroyWindow(s.window);
-    makewindow();
+  // Too large once framed, or its frame across the work area's edge: made
+  // afresh, smaller or moved, before anyone saw it (a window resized and
+  // moved before it is first shown may be put where its old place and frame
+  // say).
+  if (const std::optional<frameextents> frame = askframe(s.display, s.xwindow)) {
+    const int made = s.scale;
+    s.frame = *frame;
+    s.scale = scalefor(dpi, room, s.frame);
+    const screenpoint framed = placefor();
+    if (s.scale != made || framed.x != at.x || framed.y != at.y) {
+      at = framed;
+      SDL_DestroyWindow(s.window);
+      makewindow();
+    }
   }
   s.width = s.height = s.refusedwidth = s.refusedheight = s.area();
   s.netwmstate = XInternAtom(s.display, "_NET_WM_STATE", False);
+  // A desktop's scale slider rewrites the screen's resources while the
+  // program runs (rescale).
+  s.resourcemanager = XInternAtom(s.display, "RESOURCE_MANAGER", False);
+  XWindowAttributes root{};
+  if (XGetWindowAttributes(s.display, DefaultRootWindow(s.display), &root) != 0) {
+    XSelectInput(s.display, DefaultRootWindow(s.display), root.your_event_mask | PropertyChangeMask);
+  }
   seticon(s.window, icon);
   s.sender = std::make_unique<ximagesender>(s.display, s.xwindow, s.scale);
   // The window's configure events tell its real size, which SDL may not
   // (it takes a size it asked for as granted).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_ShowWindow(s.window);
+  s.showntime = millisecondclock();
+  showwindow(s.display, s.xwindow);
 }
 
 window::~window() = default;
 
 window::state::~state() {
   sender.reset();  // before SDL closes the connection
+  pictureholder.reset();
   if (window != nullptr) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<canvas> window::makepicture() {
   std::uint32_t* memory = state_->sender->picturememory();
+  state_->picturememory = memory;
   return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
 }
 
@@ -345,6 +406,44 @@ void window::state::resized(int w, int h) {
     refusedheight = h;
     SDL_SetWindowSize(window, area(), area());
   }
+}
+
+// The desktop's resolution changed (its resources were rewritten): the
+// picture takes the scale that it now asks for, as far as the window with
+// its frame fits the work area, its centre where it was unless the frame
+// would then cross the work area's edge. Full screen, only the picture
+// changes.
+void window::state::rescale() {
+  const std::optional<std::string> resources = screenresources(display);
+  const int dpi = desktopdpi(std::getenv("GDK_SCALE"), xftdpi(resources ? resources->c_str() : nullptr).c_str());
+  if (const frameextents now = frameof(display, xwindow); now.left + now.right + now.top + now.bottom > 0) {
+    frame = now;
+  }
+  const int monitor = SDL_GetWindowDisplayIndex(window);
+  const SDL_Rect room = workarea(monitor >= 0 ? monitor : 0);
+  const int k = scalefor(dpi, room, frame);
+  if (k == scale) return;
+  Window child = None;
+  screenpoint centre{0, 0};
+  XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), left() + area() / 2, top() + area() / 2,
+                        &centre.x, &centre.y, &child);
+  // Made first: an image that cannot be made (no memory) leaves the window
+  // as it was, and the close check, where this may run, throws nothing.
+  std::unique_ptr<ximagesender> next;
+  try {
+    next = std::make_unique<ximagesender>(display, xwindow, k);
+  } catch (const windowerror&) {
+    return;
+  }
+  if (picturememory != nullptr && sender->picturememory() == picturememory) pictureholder = std::move(sender);
+  sender = std::move(next);
+  scale = k;
+  copy.moved();
+  if (fullscreen) return;
+  const screenpoint at = fitwindow(centre, area(), frame, asrect(room));
+  width = height = refusedwidth = refusedheight = area();
+  pinsize(display, xwindow, area(), true);
+  XMoveResizeWindow(display, xwindow, at.x, at.y, static_cast<unsigned>(area()), static_cast<unsigned>(area()));
 }
 
 // The bands above, below, left and right of the picture, to the window's
@@ -370,6 +469,10 @@ bool window::state::unseen() const {
 }
 
 void window::state::handle(const XEvent& event) {
+  if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display) &&
+      event.xproperty.atom == resourcemanager) {
+    rescale();
+  }
   if (event.type == ConfigureNotify && event.xconfigure.window == xwindow) {
     resized(event.xconfigure.width, event.xconfigure.height);
   }
@@ -386,15 +489,30 @@ void window::state::handle(const XEvent& event) {
 // itself through a second connection of its own, whose message can reach
 // the window after it is destroyed at the end, and the error that brings
 // ends the program with status 1.
+//
+// A window manager that never shows the window (a hung one) would leave the
+// program waiting unseen: after a while it says so, once, and waits on.
 void window::state::waitforevents() {
+  constexpr std::int32_t patience = 10000;  // ms; a loaded desktop maps a window within a few
   asked.reset();  // the pointer may be far from there by the time this returns
-  if (XPending(display) != 0) return;  // read already, not yet handled
-  pollfd connection{ConnectionNumber(display), POLLIN, 0};
-  while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
+  if (XPending(display) != 0 || endsignalled()) return;  // read already, not yet handled
+  int timeout = -1;
+  if (!shownortold) {
+    const auto waited = static_cast<std::int32_t>(millisecondclock() - showntime);
+    if (waited >= patience) {
+      shownortold = true;
+      std::fprintf(stderr, "zembrola: the window manager has not shown the window yet; waiting for it\n");
+    } else {
+      timeout = patience - waited;
+    }
+  }
+  pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {signalled, POLLIN, 0}};
+  while (poll(watched, signalled >= 0 ? 2 : 1, timeout) < 0 && errno == EINTR && !endsignalled()) {
   }
 }
 
 void window::state::pumpevents() {
+  if (endsignalled()) input.requestclose();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -403,6 +521,8 @@ void window::state::pumpevents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.requestclose();
+        // Hidden from now on by the user's doing, not for want of a window manager.
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN) shownortold = true;
         // The window system may have lost what was drawn.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) copy.lost();
         break;

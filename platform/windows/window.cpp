@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/presentscale.h"
 #include "platform/windowinput.h"
+#include "platform/windowplace.h"
 
 namespace zembrola {
 
@@ -47,33 +48,43 @@ RECT framearound(RECT area, UINT dpi) {
   return area;
 }
 
-// The scale for a window at the given DPI on the given monitor: the frame
-// around the picture must fit the monitor's work area.
-int scalefor(UINT dpi, HMONITOR monitor) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (GetMonitorInfoA(monitor, &info) == 0) return 1;
+// How far the frame at the given DPI reaches out from the drawing area.
+frameextents framefor(UINT dpi) {
   const RECT frame = framearound({0, 0, 0, 0}, dpi);
-  const RECT& work = info.rcWork;
-  // No monitor has a DPI near INT_MAX; the cast only keeps the type honest.
-  return presentscale(static_cast<int>(std::min<UINT>(dpi, INT_MAX)),
-                      work.right - work.left - (frame.right - frame.left),
-                      work.bottom - work.top - (frame.bottom - frame.top));
+  return {static_cast<int>(-frame.left), static_cast<int>(frame.right), static_cast<int>(-frame.top),
+          static_cast<int>(frame.bottom)};
 }
 
-// The drawing area's top left corner on the screen: centred on the monitor
-// under the pointer, the one the user is looking at, measured from that
-// monitor's own origin so that the window never straddles two.
-POINT centredposition(int area) {
+screenrect asrect(const RECT& r) {
+  return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+          static_cast<int>(r.bottom - r.top)};
+}
+
+// The monitor's whole area and its work area (what the taskbar leaves).
+struct monitorareas {
+  screenrect whole;
+  screenrect work;
+};
+monitorareas areasof(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info) == 0) return {};
+  return {asrect(info.rcMonitor), asrect(info.rcWork)};
+}
+
+// The scale for a window at the given DPI in the given work area: the frame
+// around the picture must fit it.
+int scalefor(UINT dpi, const screenrect& work, const frameextents& frame) {
+  // No monitor has a DPI near INT_MAX; the cast only keeps the type honest.
+  return presentscale(static_cast<int>(std::min<UINT>(dpi, INT_MAX)), work.width - frame.left - frame.right,
+                      work.height - frame.top - frame.bottom);
+}
+
+// The monitor under the pointer, the one the user is looking at.
+HMONITOR monitorunderpointer() {
   POINT pointer{0, 0};
   GetCursorPos(&pointer);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
-    return {0, 0};
-  }
-  const RECT& r = monitor.rcMonitor;
-  return {r.left + (r.right - r.left) / 2 - area / 2, r.top + (r.bottom - r.top) / 2 - area / 2};
+  return MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
 }
 }  // namespace
 
@@ -246,8 +257,8 @@ window::window(const char* title, iconsource) {
   if (RegisterClassExA(&wc) == 0) fail("cannot register the window class");
 
   // Made hidden at 1x where it will open, so that the window's own DPI is
-  // known; then sized for its scale, centred, and shown.
-  const POINT at = centredposition(side);
+  // known; then sized for its scale, placed, and shown.
+  const screenpoint at = fitwindow(displaycentre(areasof(monitorunderpointer()).whole), side, {}, {});
   const RECT frame = framearound({at.x, at.y, at.x + side, at.y + side}, USER_DEFAULT_SCREEN_DPI);
   s.hwnd = CreateWindowExA(exstyle, classname, title, style, frame.left, frame.top,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
@@ -275,19 +286,22 @@ window::window(const char* title, iconsource) {
 }
 
 // The scale for this DPI, and the window sized for it: at the corner that
-// Windows suggests, or else centred under the pointer.
+// Windows suggests, or else centred on its monitor, the frame inside the
+// work area (windowplace.h).
 void window::state::resize(UINT dpi, const RECT* suggested) {
   const HMONITOR monitor = suggested != nullptr
                                ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
                                : MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
-  scale = scalefor(dpi, monitor);
+  const monitorareas areas = areasof(monitor);
+  const frameextents around = framefor(dpi);
+  scale = scalefor(dpi, areas.work, around);
   const int area = side * scale;
   RECT frame;
   if (suggested != nullptr) {
     frame = framearound({0, 0, area, area}, dpi);
     OffsetRect(&frame, suggested->left - frame.left, suggested->top - frame.top);
   } else {
-    const POINT at = centredposition(area);
+    const screenpoint at = fitwindow(displaycentre(areas.whole), area, around, areas.work);
     frame = framearound({at.x, at.y, at.x + area, at.y + area}, dpi);
   }
   SetWindowPos(hwnd, nullptr, frame.left, frame.top, frame.right - frame.left,

@@ -23,6 +23,20 @@
 #   scale_test.sh fullscreen PROGRAM X11PROBE ARTIFACTS
 #       full screen set by openbox: the picture centred, black around, the
 #       pull under the pointer; back to its own size afterwards.
+#   scale_test.sh edges      PROGRAM X11PROBE ARTIFACTS
+#       under openbox on screens where the centred window at 2x would cross
+#       the screen's top or a dock: the whole frame inside the work area,
+#       moved no further than that takes, the scale as large as fits.
+#   scale_test.sh signals    PROGRAM X11PROBE ARTIFACTS
+#       SIGTERM, SIGINT and SIGHUP end the program with status 0 within a
+#       second: shown, minimised, and under a window manager that never
+#       shows the window, which the program says after a while, and where a
+#       close request from another program ends it too.
+#   scale_test.sh resources  PROGRAM X11PROBE ARTIFACTS
+#       Xft.dpi where Xft finds it: ~/.Xdefaults, the file XENVIRONMENT
+#       names, the screen's resources over ~/.Xdefaults; and changed while
+#       the program runs, the window refits: its size, crisp blocks, the
+#       frame inside the screen, the pull under the pointer.
 set -u
 
 part=$1
@@ -31,7 +45,7 @@ source "$(dirname "$0")/windowtest.sh"
 framecounter=${4:-}
 
 case $part in
-  scale | margins | driver | minimised | fullscreen) ;;
+  scale | margins | driver | minimised | fullscreen | edges | signals | resources) ;;
   *)
     echo "unknown part $part"
     exit 2
@@ -60,6 +74,64 @@ gathersat() {
   xdotool mouseup 3
   after=$(middle)
   return $status
+}
+
+# At 2x: the marker under the pointer, and a right hold at the centre
+# gathering the liquid there.
+pullat2x() {  # name
+  corner="0 0 2"
+  # The pointer at device pixel (401, 401) is canvas pixel (200, 200):
+  # the marker's two blocks at canvas x 198 and 202, none at 200.
+  xdotool mousemove --window "$win" 401 401
+  marker=
+  if waitfor 2 iswhitepair2x; then
+    pass "$1: the marker under the pointer"
+  else
+    fail "$1: the marker under the pointer" "left / right / centre: $marker"
+  fi
+  if gathersat 512 512; then
+    pass "$1: a right hold at the centre gathers the liquid there (lit cells in the middle rows: $before, then $after)"
+  else
+    fail "$1: a right hold at the centre gathers the liquid there" \
+      "lit cells in the middle rows: $before, then $after; $(tr '\n' ' ' <<<"$summary")"
+  fi
+}
+iswhitepair2x() {
+  marker=$(markerpixels 397 401 405 401 401 401)
+  iswhitepair "$marker"
+}
+# At scale $1, every block of the picture one colour and the pool at the
+# bottom; $corner is left set for the picture's later shots.
+crispblocks() {  # name k
+  corner="0 0 $2"
+  if waitforpool "$(tr -c 'a-zA-Z0-9.\n' - <<<"$1")"; then
+    mixed=$(awk '$1 == "mixedblocks" { print $2 }' <<<"$summary")
+    if [ "${mixed:-1}" -eq 0 ]; then
+      pass "$1: every $2 x $2 block one colour, the pool at the bottom ($pool bright cells)"
+    else
+      fail "$1: every $2 x $2 block one colour" "$mixed blocks of mixed colours"
+    fi
+  else
+    fail "$1: the pool at the bottom" "$(poolfailure)"
+  fi
+}
+
+# The window manager's frame around $win (left right top bottom) in $frame
+# and the work area (left top width height) in $workarea.
+readframe() {
+  frame=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+  workarea=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d , | cut -d' ' -f1-4)
+  [ -n "$frame" ] && [ -n "$workarea" ]
+}
+# The whole frame of $win inside the work area, the drawing area $1 x $1.
+frameinside() {  # area
+  local x y w h fl fr ft fb wl wt ww wh
+  readframe || return 1
+  read -r x y w h <<<"$(geometry)"
+  read -r fl fr ft fb <<<"$frame"
+  read -r wl wt ww wh <<<"$workarea"
+  [ "$w $h" = "$1 $1" ] && [ $((x - fl)) -ge "$wl" ] && [ $((y - ft)) -ge "$wt" ] &&
+    [ $((x + w + fr)) -le $((wl + ww)) ] && [ $((y + h + fb)) -le $((wt + wh)) ]
 }
 
 # --- the scale ----------------------------------------------------------------
@@ -117,37 +189,8 @@ if [ "$part" = scale ]; then
     else
       fail "$name: drawing area $area x $area, centred" "size and place $got; $(grep size <<<"$hints" | tr -s ' \t' ' ')"
     fi
-    if [ "$k" -gt 1 ]; then
-      corner="0 0 $k"
-      if waitforpool "$(tr -c 'a-zA-Z0-9.\n' - <<<"$name")"; then
-        mixed=$(awk '$1 == "mixedblocks" { print $2 }' <<<"$summary")
-        if [ "${mixed:-1}" -eq 0 ]; then
-          pass "$name: every $k x $k block one colour, the pool at the bottom ($pool bright cells)"
-        else
-          fail "$name: every $k x $k block one colour" "$mixed blocks of mixed colours"
-        fi
-      else
-        fail "$name: the pool at the bottom" "$(poolfailure)"
-      fi
-    fi
-    if [ "$name" = "Xft.dpi 192" ]; then
-      # The pointer at device pixel (401, 401) is canvas pixel (200, 200):
-      # the marker's two blocks at canvas x 198 and 202, none at 200.
-      xdotool mousemove --window "$win" 401 401
-      sleep 0.3
-      marker=$(markerpixels 397 401 405 401 401 401)
-      if iswhitepair "$marker"; then
-        pass "$name: the marker under the pointer"
-      else
-        fail "$name: the marker under the pointer" "left / right / centre: $marker"
-      fi
-      if gathersat 512 512; then
-        pass "$name: a right hold at the centre gathers the liquid there (lit cells in the middle rows: $before, then $after)"
-      else
-        fail "$name: a right hold at the centre gathers the liquid there" \
-          "lit cells in the middle rows: $before, then $after; $(tr '\n' ' ' <<<"$summary")"
-      fi
-    fi
+    [ "$k" -gt 1 ] && crispblocks "$name" "$k"
+    [ "$name" = "Xft.dpi 192" ] && pullat2x "$name"
     corner=
     closeswith "$name: close request" "$probe" close "$win"
     stopsession
@@ -337,5 +380,217 @@ if [ "$part" = fullscreen ]; then
     fail "out of full screen: 512 x 512 again" "size $(windowsize)"
   fi
   closeswith "close request" "$probe" close "$win"
+  finish
+fi
+
+# --- the window inside the work area ------------------------------------------
+# Centred, the frame of the 2x window would start above the screen (openbox's
+# title bar grows with Xft.dpi) or under a dock: it comes down, no further
+# than the frame needs; the scale stays the largest that fits, and at 1x on
+# 1024 x 768 the drawing area is where it always was.
+if [ "$part" = edges ]; then
+  # name | screen | Xft.dpi | dock (edge rows) | k
+  cases=(
+    "1920 x 1080 at 192 dpi|1920x1080x24|192|-|2"
+    "1920 x 1080 at 240 dpi|1920x1080x24|240|-|2"
+    "1920 x 1080 at 288 dpi|1920x1080x24|288|-|2"
+    "1920 x 1200 at 288 dpi, a 64-row dock at the top|1920x1200x24|288|top 64|2"
+    "1920 x 1200 at 288 dpi, a 64-row dock at the bottom|1920x1200x24|288|bottom 64|2"
+    "1024 x 768 at 96 dpi|1024x768x24|96|-|1"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r name screen dpi dock k <<<"$row"
+    xvfb_screens="-screen 0 $screen"
+    startxvfb || exit 1
+    setresources "Xft.dpi:	$dpi"
+    startopenbox
+    if [ "$dock" != - ]; then
+      # shellcheck disable=SC2086  # the edge and the rows
+      starthelper "$probe" dock $dock
+      docked() { grep -q docked "$work/x11probe.log" && xprop -root _NET_WORKAREA | grep -qv '= 0, 0, 1920, 1200,'; }
+      waitfor 10 docked || fail "$name: the dock is in place" "$(xprop -root _NET_WORKAREA)"
+    fi
+    if ! launch; then
+      fail "$name: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopsession
+      continue
+    fi
+    area=$((side * k))
+    if ! readframe; then
+      fail "$name: openbox tells the frame and the work area" "frame ${frame:-none}, work area ${workarea:-none}"
+      stopsession
+      continue
+    fi
+    read -r fl fr ft fb <<<"$frame"
+    read -r wl wt ww wh <<<"$workarea"
+    IFS=x read -r sw sh _ <<<"$screen"
+    # Centred on the screen, unless the frame would then cross the work
+    # area's top or bottom edge: then touching that edge.
+    x=$((sw / 2 - area / 2))
+    y=$((sh / 2 - area / 2))
+    [ $((y - ft)) -lt "$wt" ] && y=$((wt + ft))
+    [ $((y + area + fb)) -gt $((wt + wh)) ] && y=$((wt + wh - fb - area))
+    larger=$((area + side))
+    if frameinside "$area" && [ "$(windowplace)" = "$x $y" ] &&
+      { [ $((larger + ft + fb)) -gt "$wh" ] || [ $((dpi / 96)) -eq "$k" ]; }; then
+      pass "$name: $area x $area at ($x, $y), the frame ($frame) inside the work area ($workarea)"
+    else
+      fail "$name: $area x $area at ($x, $y), the frame inside the work area" \
+        "drawing area $(geometry), frame $frame, work area $workarea"
+    fi
+    closeswith "$name: close request" "$probe" close "$win"
+    stopsession
+  done
+  finish
+fi
+
+# --- the end signals, in every state ------------------------------------------
+# A logout sends SIGHUP or SIGTERM, Ctrl+C in the terminal SIGINT, a
+# service manager SIGTERM: heard at once also where the program waits for
+# the window to be shown again, or shown at all. Started with the signals at
+# their defaults, as from a terminal (a shell's background job ignores
+# SIGINT, and the program leaves ignored what it was given ignored).
+if [ "$part" = signals ]; then
+  unmapped() { xwininfo -id "$win" | grep -q 'Map State: IsUnMapped'; }
+  # A window that exists but is not shown, in $win.
+  madewindow() {
+    win=$(xdotool search --name '^Zembrola$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+  }
+  # the window's state | window manager | how it gets there
+  ways=(
+    "shown|openbox|-"
+    "minimised|openbox|windowminimize"
+    "never shown by a hung window manager|nomaps|-"
+  )
+  for way in "${ways[@]}"; do
+    IFS='|' read -r state manager how <<<"$way"
+    startxvfb || exit 1
+    if [ "$manager" = openbox ]; then
+      startopenbox
+    else
+      starthelper "$probe" nomaps
+      managing() { grep -q managing "$work/x11probe.log"; }
+      waitfor 10 managing || fail "$state: the window manager that never maps starts" "$(cat "$work/x11probe.log")"
+    fi
+    # Never shown, the window still takes a close request from another
+    # program (a taskbar's, wmctrl's): "close" ends it as a signal does.
+    ends=(TERM INT HUP)
+    [ "$manager" = nomaps ] && ends+=(close)
+    for signal in "${ends[@]}"; do
+      if [ "$manager" = nomaps ]; then
+        window_wait=0 launchwith env --default-signal=TERM,INT,HUP "$program"
+        # (findwindow, which looks for a shown one, leaves $win empty.)
+        if [ -n "$app_pid" ] && waitfor 20 madewindow && ! waitfor 1 findwindow && madewindow; then
+          :
+        else
+          fail "$state: the window is made and not shown" "window ${win:-none}; $why"
+          stopprocess "$app_pid"
+          continue
+        fi
+      elif ! launchwith env --default-signal=TERM,INT,HUP "$program"; then
+        fail "$state: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+        continue
+      fi
+      if [ "$how" != - ]; then
+        xdotool "$how" "$win"
+        waitfor 5 unmapped || fail "$state: xdotool $how hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
+      fi
+      if [ "$manager" = nomaps ] && [ "$signal" = HUP ]; then
+        # Unseen for long, the program says why it does not go on.
+        said() { grep -q 'the window manager has not shown the window' "$work/err"; }
+        if waitfor 30 said && kill -0 "$app_pid" 2>/dev/null; then
+          pass "$state: after a while it says so and waits on ($(head -n 1 "$work/err"))"
+        else
+          fail "$state: after a while it says so and waits on" "stderr: $(head -c 300 "$work/err")"
+        fi
+      fi
+      if [ "$signal" = close ]; then
+        closeswith "$state: a close request" "$probe" close "$win"
+      else
+        closeswith "$state: SIG$signal" kill -"$signal" "$app_pid"
+      fi
+    done
+    stopsession
+  done
+  finish
+fi
+
+# --- Xft.dpi where Xft finds it, and changed while running ----------------------
+if [ "$part" = resources ]; then
+  home=$work/home
+  # name | the screen's resources | ~/.Xdefaults | ~/.Xdefaults-HOSTNAME |
+  # the XENVIRONMENT file | k
+  cases=(
+    "~/.Xdefaults alone|-|Xft.dpi: 192|-|-|2"
+    "~/.Xdefaults-HOSTNAME over ~/.Xdefaults|-|Xft.dpi: 96|Xft.dpi: 192|-|2"
+    "the XENVIRONMENT file over ~/.Xdefaults, in place of ~/.Xdefaults-HOSTNAME|-|Xft.dpi: 96|Xft.dpi: 96|Xft.dpi: 192|2"
+    "the screen's resources instead of ~/.Xdefaults|Xft.dpi: 96|Xft.dpi: 192|-|-|1"
+  )
+  for row in "${cases[@]}"; do
+    IFS='|' read -r name resources xdefaults hostdefaults xenvironment k <<<"$row"
+    rm -rf "$home"
+    mkdir -p "$home"
+    [ "$xdefaults" = - ] || printf '%s\n' "$xdefaults" >"$home/.Xdefaults"
+    [ "$hostdefaults" = - ] || printf '%s\n' "$hostdefaults" >"$home/.Xdefaults-$(hostname)"
+    environment=(-u GDK_SCALE -u XENVIRONMENT HOME="$home")
+    if [ "$xenvironment" != - ]; then
+      printf '%s\n' "$xenvironment" >"$work/xenvironment"
+      environment+=(XENVIRONMENT="$work/xenvironment")
+    fi
+    xvfb_screens="-screen 0 2048x1536x24"
+    startxvfb || exit 1
+    [ "$resources" = - ] || setresources "$resources"
+    if ! launch "${environment[@]}"; then
+      fail "$name: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+      stopsession
+      continue
+    fi
+    area=$((side * k))
+    if [ "$(windowsize)" = "$area $area" ]; then
+      pass "$name: drawing area $area x $area"
+    else
+      fail "$name: drawing area $area x $area" "size $(windowsize)"
+    fi
+    closeswith "$name: close request" "$probe" close "$win"
+    stopsession
+  done
+
+  # A desktop's scale slider rewrites the screen's resources: the window
+  # refits, 1x to 2x and back, the drawing area's centre kept where its
+  # frame stays inside the screen. Moved near the screen's corner first, the
+  # larger window would cross its top and left edges.
+  xvfb_screens="-screen 0 1920x1080x24"
+  startxvfb || exit 1
+  setresources "Xft.dpi:	96"
+  startopenbox
+  if ! launch -u GDK_SCALE HOME="$home"; then
+    fail "live change: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
+    finish
+  fi
+  xdotool windowmove "$win" 100 60
+  movedaway() { [ "$(windowplace)" != "704 284" ]; }
+  waitfor 5 movedaway || fail "live change: moved to the corner first" "at $(windowplace)"
+  for step in "192|2" "96|1"; do
+    IFS='|' read -r dpi k <<<"$step"
+    name="Xft.dpi changed to $dpi while running"
+    area=$((side * k))
+    setresources "Xcursor.size:	24" "Xft.dpi:	$dpi"
+    refitted() { frameinside "$area"; }
+    if waitfor 10 refitted; then
+      pass "$name: $area x $area at ($(windowplace)), the frame inside the screen"
+    else
+      fail "$name: $area x $area, the frame inside the screen" "drawing area $(geometry), frame ${frame:-?}"
+      continue
+    fi
+    shown_ms=$(now_ms)
+    if [ "$k" -gt 1 ]; then
+      crispblocks "$name" "$k"
+      pullat2x "$name"
+    else
+      checksizehints "$win"
+    fi
+  done
+  closeswith "live change: close request" "$probe" close "$win"
   finish
 fi

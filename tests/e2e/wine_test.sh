@@ -18,11 +18,11 @@
 #       under openbox: minimised, no presents and next to no processor time;
 #       restored, frames at the full rate again; a close request while
 #       minimised ends the program with status 0.
-#   wine_test.sh scale144|scale192|scale192small PROGRAM.exe X11PROBE ARTIFACTS
+#   wine_test.sh scale144|scale192|scale192small|scale192dock PROGRAM.exe X11PROBE ARTIFACTS
 #       at the DPI that wine reports, on a screen of the case's size (the
-#       table below): the drawing area's place and size, every canvas pixel a
-#       uniform block, the pool at the bottom and the marker under the
-#       pointer. Sets the DPI in the wine configuration for the time of the
+#       table below), bare or under openbox with a dock at the top: the
+#       drawing area's place and size, every canvas pixel a uniform block,
+#       the pool at the bottom and the marker under the pointer. Sets the DPI in the wine configuration for the time of the
 #       test: no other wine test may run beside it.
 # WINEPREFIX names the wine configuration to use (the Windows build tree's).
 set -u
@@ -36,12 +36,17 @@ export WINEDEBUG=-all
 window_wait=30
 close_limit=5000
 
-# The scale cases: the DPI, the screen, and the drawing area's left, top,
-# width and height on it. Below 2x, and where 2x would not fit, it stays 1x.
+# The scale cases: the DPI, the screen, the drawing area's left, top,
+# width and height on it, and the rows of a dock at the screen's top under
+# openbox, 0 for none and no window manager. Below 2x, and where 2x would
+# not fit, it stays 1x. Below a dock of 100 rows the centred window's frame
+# (the 40 rows of Windows's caption at 2x, 20 of openbox's) would start
+# under the dock: it comes down until Windows's frame starts below it.
 declare -A scalecases=(
-  [scale144]="144 1024x768 256 128 512 512"
-  [scale192]="192 1600x1200 288 88 1024 1024"
-  [scale192small]="192 1024x768 256 128 512 512"
+  [scale144]="144 1024x768 256 128 512 512 0"
+  [scale192]="192 1600x1200 288 88 1024 1024 0"
+  [scale192small]="192 1024x768 256 128 512 512 0"
+  [scale192dock]="192 1920x1200 448 140 1024 1024 100"
 )
 
 launch() { launchwith wine "$program"; }
@@ -72,7 +77,7 @@ markerseen() {  # x1 y1 x2 y2
 # that session must end first.
 wineserver -w
 if [ -n "${scalecases[$part]:-}" ]; then
-  read -r dpi screen left top width height <<<"${scalecases[$part]}"
+  read -r dpi screen left top width height dock <<<"${scalecases[$part]}"
   xvfb_screens="-screen 0 ${screen}x24"
 fi
 startxvfb || exit 1
@@ -121,6 +126,14 @@ if [ -n "${scalecases[$part]:-}" ]; then
   scale=$((width / side))
   desktopkey='HKCU\Control Panel\Desktop'
   trap 'wine reg delete "$desktopkey" /v LogPixels /f >/dev/null 2>&1; cleanup' EXIT
+  # Wine's desktop process, which the first wine command starts, reads the
+  # work area once: the dock goes first.
+  if [ "$dock" -gt 0 ]; then
+    startopenbox
+    starthelper "$probe" dock top "$dock"
+    docked() { xprop -root _NET_WORKAREA | grep -q "= 0, $dock,"; }
+    waitfor 10 docked || fail "the dock is in place" "$(xprop -root _NET_WORKAREA)"
+  fi
   wine reg add "$desktopkey" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   if ! launch; then
     fail "the window appears" "$why; stderr: $(head -c 300 "$work/err")"

@@ -14,6 +14,13 @@
 //                                at LEFT, TOP of side SIDE that are not black
 //   x11probe grab SECONDS        holds the pointer grabbed, as a window manager does
 //                                during a drag, so that no other client sees its motion
+//   x11probe dock top|bottom ROWS
+//                                a panel as wide as the screen, ROWS high at its top or
+//                                bottom, that reserves them (a dock with a strut); says
+//                                "docked" once shown and stays until ended
+//   x11probe nomaps              a window manager that never shows a window: takes the
+//                                screen's map requests and answers none; says
+//                                "managing" once it has the screen, stays until ended
 //   x11probe canvas              prints the picture's side in pixels and the marker's
 //                                colour as the program draws them, "side N" and
 //                                "marker R G B", for the scripts that read the others
@@ -260,13 +267,58 @@ int margins(Display* d, Window w, int left, int top, int square) {
   return 0;
 }
 
+int dock(Display* d, const std::string& edge, int rows) {
+  const int screen = DefaultScreen(d);
+  const int width = DisplayWidth(d, screen);
+  const int height = DisplayHeight(d, screen);
+  const bool top = edge == "top";
+  if ((!top && edge != "bottom") || rows <= 0 || rows >= height) return 2;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(d, screen);
+  attributes.event_mask = StructureNotifyMask;
+  const Window panel = XCreateWindow(d, RootWindow(d, screen), 0, top ? 0 : height - rows,
+                                     static_cast<unsigned>(width), static_cast<unsigned>(rows), 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom docktype = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, panel, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&docktype), 1);
+  // left, right, top, bottom, then the start and end of each along its edge.
+  long strut[12] = {};
+  strut[top ? 2 : 3] = rows;
+  strut[top ? 9 : 11] = width - 1;
+  XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(d, panel);
+  for (;;) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == MapNotify) {
+      std::printf("docked\n");
+      std::fflush(stdout);
+    }
+  }
+}
+
+int nomaps(Display* d) {
+  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
+  XSync(d, False);  // another window manager makes this fail, which ends the probe
+  std::printf("managing\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(d, &event);  // map requests, configure requests: none is answered
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: x11probe cursor | close WINDOW | pixel WINDOW X Y | picture WINDOW PNG [LEFT TOP [SCALE]]"
-                 " | margins WINDOW LEFT TOP SIDE | grab SECONDS | canvas\n");
+                 " | margins WINDOW LEFT TOP SIDE | grab SECONDS | dock top|bottom ROWS | nomaps | canvas\n");
     return 2;
   }
   const std::string what = argv[1];
@@ -289,6 +341,10 @@ int main(int argc, char** argv) {
                      argc == 7 ? std::atoi(argv[6]) : 1);
   } else if (what == "margins" && argc == 6) {
     status = margins(d, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  } else if (what == "dock" && argc == 4) {
+    status = dock(d, argv[2], std::atoi(argv[3]));
+  } else if (what == "nomaps" && argc == 2) {
+    status = nomaps(d);
   } else if (what == "grab" && argc == 3) {
     status = grab(d, std::atoi(argv[2]));
   } else {
