@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test; `./test.sh quick` only the unit and headless
-# tests, in build/quick, with nothing installed beyond what the build needs
-# and GoogleTest.
+# tests, in build/quick, with nothing installed beyond what the build needs,
+# GoogleTest and libpng (which reads the pictures back).
 #
 # Seven trees: build/clang (everything the release tree builds, with Clang: its
 # unit tests and the recorded run prove the same results), build/asan
@@ -32,7 +32,7 @@ case ${1:-} in
   quick)
     # GCC's Release build without the window (no SDL, no X) and without the
     # soak: under a minute of tests on a built tree.
-    ensure_packages "${build_packages[@]}" libgtest-dev
+    ensure_packages "${build_packages[@]}" libgtest-dev libpng-dev
     echo "== Quick tree: the unit and headless tests"
     tree quick
     ctest --preset quick -j"$jobs"
