@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test.
+# Builds and runs every test; `./test.sh quick` only the unit and headless
+# tests, in build/quick, with nothing installed beyond what the build needs,
+# GoogleTest and libpng (which reads the pictures back).
 #
-# Six trees: build/clang (everything the release tree builds, with Clang: its
+# Seven trees: build/clang (everything the release tree builds, with Clang: its
 # unit tests and the recorded run prove the same results), build/asan
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run), build/windows (cross-built for Windows with
@@ -22,11 +24,28 @@ if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
-  "${web_packages[@]}" "${deb_packages[@]}"
-
 source tools/tree.sh
 jobs=$(nproc)
+
+case ${1:-} in
+  "") ;;
+  quick)
+    # GCC's Release build without the window (no SDL, no X) and without the
+    # soak: under a minute of tests on a built tree.
+    ensure_packages "${build_packages[@]}" libgtest-dev libpng-dev
+    echo "== Quick tree: the unit and headless tests"
+    tree quick
+    ctest --preset quick -j"$jobs"
+    exit
+    ;;
+  *)
+    echo "usage: ./test.sh [quick]" >&2
+    exit 2
+    ;;
+esac
+
+ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+  "${web_packages[@]}" "${deb_packages[@]}"
 
 echo "== Clang tree"
 tree clang

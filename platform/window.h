@@ -66,7 +66,7 @@ class window {
   std::unique_ptr<canvas> makepicture();
 
   // From now on the system cursor is invisible over the drawing area, and
-  // only there (windowinput::hidescursor), also during a drag.
+  // only there (windowinput::cursorhiddenat), also during a drag.
   void hidecursor();
 
   // Brings the events up to date, then samples the clock and the mouse

@@ -49,9 +49,9 @@ class windowinput {
   // The wheel turned by `units` of 1/notch, positive away from the user.
   void turn(std::int64_t units) { wheel_ += units; }
   void requestclose() { closerequest_ = true; }
-  // Asked for by the program: from now on the cursor is hidden over the
-  // picture (hidescursor).
-  void hidecursor() { hidecursor_ = true; }
+  // Asked for by the program (window::hidecursor): from now on the cursor
+  // is hidden over the picture (cursorhiddenat).
+  void askcursorhidden() { cursorasked_ = true; }
 
   // The frame's sample, taken at clock reading `now` with the buttons `held`
   // now and the pointer `at`, or nullptr where the backend cannot tell where
@@ -65,15 +65,16 @@ class windowinput {
   // program asked, and only while the pointer is over the picture. During a
   // drag a window system shows the window's cursor wherever the pointer goes,
   // so a cursor hidden for the whole window would hide it everywhere.
-  bool hidescursor(const pointersample& s) const {
-    return hidecursor_ && s.x >= 0 && s.x < canvas::width && s.y >= 0 && s.y < canvas::height;
+  bool cursorhiddenat(const pointersample& s) const {
+    return cursorasked_ && s.x >= 0 && s.x < canvas::width && s.y >= 0 && s.y < canvas::height;
   }
-  bool hidingcursor() const { return hidecursor_; }
+  // Whether the program has asked yet (askcursorhidden).
+  bool cursorhiddenasked() const { return cursorasked_; }
   // The cursor's state at this sample when it differs from the one last
   // told, else nothing: for a window system that keeps the cursor it was
   // given, so that it is set only on a change.
   std::optional<bool> cursorchange(const pointersample& s) {
-    const bool hide = hidescursor(s);
+    const bool hide = cursorhiddenat(s);
     if (hide == cursorhidden_) return std::nullopt;
     cursorhidden_ = hide;
     return hide;
@@ -89,7 +90,7 @@ class windowinput {
   int y_ = 0;
   std::int64_t wheel_ = 0;   // in 1/notch
   bool closerequest_ = false;
-  bool hidecursor_ = false;
+  bool cursorasked_ = false;
   bool cursorhidden_ = false;  // as last told by cursorchange
 };
 

@@ -71,7 +71,7 @@ inline double wallfactorfor(double mass) {
 // The fields of a particle that no other particle's collision walk reads
 // and its own update and filing do: the update passes over them in order.
 struct bodyrest {
-  double wallfactor = wallrestitution;  // the wall bounce for the mass, 0 so far
+  double wallfactor = wallrestitution;  // the wall bounce for the mass (setmass keeps it)
   std::optional<vect2d> lpos;  // pos at the start of the latest update
   // The grid slot whose list holds `indexlink`, or `nocell` before the first
   // filing, and the raw indices it was filed under then.

@@ -1,8 +1,9 @@
 // `bodies`: every particle in creation order, which is the update order.
 //
-// A particle is stored in two parts with the same index: its `body`, the hot
-// record that other particles' updates read, in one array, and its
-// `bodyrest`, the fields only its own update touches, in another.
+// A particle is stored in three arrays under the same index: its `body`, the
+// hot record that other particles' updates read; its `bodyrest`, the fields
+// only its own update touches; and its `bodyextras`, kept up to date and
+// never read.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// A validation pass over the whole grid, run after every particle update in
-// the sanitizer build, so a broken grid is caught in the frame that broke it
-// rather than frames later as a wrong picture.
+// A validation pass over the whole grid, run once a frame after the update
+// of all the particles in the sanitizer build, so a broken grid is caught in
+// the frame that broke it rather than frames later as a wrong picture.
 #pragma once
 
 #include <string>

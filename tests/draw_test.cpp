@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "render/colours.h"
 #include "tests/support/picture.h"
 #include "tests/support/testsupport.h"
 
@@ -18,11 +19,17 @@ using testsupport::box;
 using testsupport::picture;
 using testsupport::pointerat;
 using testsupport::uniform;
-using testsupport::white;
 
 constexpr std::int32_t int32max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32min = std::numeric_limits<std::int32_t>::min();
-constexpr rgb darkred{12, 0, 0};
+
+// The colours come from render/colours.h, so that only the tests of the
+// colours themselves (Density.ColourByCount) change with the colour map.
+// One overlay takes a colour halfway to the fade colour, rounded down.
+constexpr std::uint8_t mid(int a, int b) { return static_cast<std::uint8_t>((a + b) / 2); }
+constexpr rgb halfway(rgb c) {
+  return {mid(c.r, fadecolour.r), mid(c.g, fadecolour.g), mid(c.b, fadecolour.b)};
+}
 
 // --- overlay ---
 
@@ -33,35 +40,35 @@ TEST(Overlay, HalvesTowardDarkRed) {
   c.setcolour(200, 101, 40);
   c.fillrect(256, 0, 256, 512);
   drawoverlay(c);
-  EXPECT_TRUE(picture(c, {{0, 0, 255, 511}}, rgb{(255 + 12) / 2, 255 / 2, 255 / 2},
-                      rgb{(200 + 12) / 2, 101 / 2, 40 / 2}));
+  EXPECT_TRUE(picture(c, {{0, 0, 255, 511}}, halfway(rgb{255, 255, 255}), halfway(rgb{200, 101, 40})));
   drawoverlay(c);
-  EXPECT_EQ(c.at(0, 0), (rgb{((255 + 12) / 2 + 12) / 2, 255 / 2 / 2, 255 / 2 / 2}));
+  EXPECT_EQ(c.at(0, 0), halfway(halfway(rgb{255, 255, 255})));
 }
 
 TEST(Overlay, LeavesAlphaAtOne) {
   canvas c;
   drawoverlay(c);
-  c.setcolour(25, 25, 45);
+  const rgb cell = densitycolour(1);
+  c.setcolour(cell.r, cell.g, cell.b);
   c.fillrect(0, 0, 512, 512);
-  EXPECT_TRUE(uniform(c, (rgb{25, 25, 45})));
+  EXPECT_TRUE(uniform(c, cell));
 }
 
-TEST(Overlay, SettlesAtDarkRedFromAbove) {
+TEST(Overlay, SettlesAtTheFadeColourFromAbove) {
   canvas c;
   c.setcolour(255, 255, 255);
   c.fillrect(0, 0, 512, 512);
   for (int i = 0; i < 12; ++i) drawoverlay(c);
-  EXPECT_TRUE(uniform(c, darkred));
+  EXPECT_TRUE(uniform(c, fadecolour));
   drawoverlay(c);
-  EXPECT_TRUE(uniform(c, darkred));
+  EXPECT_TRUE(uniform(c, fadecolour));
 }
 
-TEST(Overlay, SettlesAtDarkRedFromBlack) {
+TEST(Overlay, SettlesAtTheFadeColourFromBlack) {
   // The picture starts black, so this is where the untouched background ends.
   canvas c;
   for (int i = 0; i < 12; ++i) drawoverlay(c);
-  EXPECT_TRUE(uniform(c, darkred));
+  EXPECT_TRUE(uniform(c, fadecolour));
 }
 
 // A settled area is skipped by later overlays; whatever is drawn into it
@@ -78,24 +85,24 @@ TEST(Overlay, SettledRowsAreSkippedButStillFadeWhatIsDrawnIntoThem) {
   c.plot(5, 100);
   c.fillrect(0, 300, 4, 4);
   drawoverlay(c);
-  // Rounded toward the overlay's colour: (255 + 12) / 2 rounds down.
-  EXPECT_EQ(c.at(5, 100), (rgb{133, 127, 127}));
-  EXPECT_EQ(c.at(3, 303), (rgb{133, 127, 127}));
+  EXPECT_EQ(c.at(5, 100), halfway(rgb{255, 255, 255}));
+  EXPECT_EQ(c.at(3, 303), halfway(rgb{255, 255, 255}));
   for (int y = 0; y < canvas::height; ++y) {
     EXPECT_EQ(c.rowchanged(y), y == 100 || (y >= 300 && y < 304)) << y;
   }
   for (int i = 0; i < 12; ++i) drawoverlay(c);
-  EXPECT_TRUE(uniform(c, darkred));
+  EXPECT_TRUE(uniform(c, fadecolour));
 
   // Another translucent colour is not skipped where the overlay settled.
   c.setalpha(0.5f);
   c.setcolour(100, 0, 0);
   c.fillrect(0, 0, 512, 512);
-  EXPECT_TRUE(uniform(c, (rgb{56, 0, 0})));
+  EXPECT_TRUE(uniform(c, halfway(rgb{100, 0, 0})));
 }
 
 // --- density map ---
 
+// The colour map itself, spelled out.
 TEST(Density, ColourByCount) {
   struct colourcase {
     std::int32_t n;
@@ -138,7 +145,7 @@ TEST(Density, CellsLandOnTheirSquares) {
     densitymap d;
     d(k.column, k.row) = 1;
     drawdensity(c, d);
-    EXPECT_TRUE(picture(c, {k.square}, rgb{25, 25, 45}, black));
+    EXPECT_TRUE(picture(c, {k.square}, densitycolour(1), black));
   }
 }
 
@@ -162,45 +169,40 @@ TEST(Density, EveryCountIsZeroAfterThePassAndNegativesStay) {
   EXPECT_EQ(c.at(15, 19), black);
   EXPECT_EQ(c.at(400, 0), black);
   EXPECT_EQ(c.at(0, 36), black);
-  EXPECT_EQ(c.at(16, 16), (rgb{220, 220, 240}));  // [4, 4]: count 9
-  EXPECT_EQ(c.at(4, 0), (rgb{50, 50, 70}));       // [1, 0]: count 2
+  EXPECT_EQ(c.at(16, 16), densitycolour(9));  // [4, 4]
+  EXPECT_EQ(c.at(4, 0), densitycolour(2));    // [1, 0]
 }
 
 TEST(Density, EmptiedCellFadesFrameByFrame) {
   // A background that has already settled, so only the cell changes.
   canvas c;
-  c.setcolour(12, 0, 0);
+  c.setcolour(fadecolour.r, fadecolour.g, fadecolour.b);
   c.fillrect(0, 0, 512, 512);
   densitymap d;
   d(10, 20) = 8;
   drawoverlay(c);
   drawdensity(c, d);
-  EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, rgb{200, 200, 220}, darkred));
-  // No count any more: only the overlay changes the square.
-  const rgb expected[] = {
-      {(200 + 12) / 2, 200 / 2, 220 / 2},  // 106, 100, 110
-      {(106 + 12) / 2, 100 / 2, 110 / 2},  // 59, 50, 55
-      {(59 + 12) / 2, 50 / 2, 55 / 2},     // 35, 25, 27
-      {(35 + 12) / 2, 25 / 2, 27 / 2},     // 23, 12, 13
-      {(23 + 12) / 2, 12 / 2, 13 / 2},     // 17, 6, 6
-      {(17 + 12) / 2, 6 / 2, 6 / 2},       // 14, 3, 3
-      {(14 + 12) / 2, 3 / 2, 3 / 2},       // 13, 1, 1
-      {(13 + 12) / 2, 1 / 2, 1 / 2},       // 12, 0, 0
-      {12, 0, 0},
-  };
-  for (const rgb& e : expected) {
+  rgb expected = densitycolour(8);
+  EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, expected, fadecolour));
+  // No count any more: only the overlay changes the square, halfway each
+  // frame, until it is the background's colour and stays so. Halving any
+  // byte's distance settles within 8 frames.
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    expected = halfway(expected);
     drawoverlay(c);
     drawdensity(c, d);
-    EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, e, darkred));
+    EXPECT_TRUE(picture(c, {{40, 80, 43, 83}}, expected, fadecolour));
   }
+  EXPECT_EQ(expected, fadecolour);
 }
 
 // --- marker ---
 
-int whitecount(const canvas& c) {
+int markercount(const canvas& c) {
   int n = 0;
   for (int y = 0; y < canvas::height; ++y) {
-    for (int x = 0; x < canvas::width; ++x) n += c.at(x, y) == white ? 1 : 0;
+    for (int x = 0; x < canvas::width; ++x) n += c.at(x, y) == markercolour ? 1 : 0;
   }
   return n;
 }
@@ -230,7 +232,7 @@ TEST(Marker, ShapeFollowsTheSignOfThePull) {
     c.setcolour(1, 2, 3);
     c.fillrect(0, 0, 512, 512);
     drawmarker(c, pointerat(100, 50), k.pull);
-    EXPECT_TRUE(picture(c, {k.first, k.second}, white, rgb{1, 2, 3}));
+    EXPECT_TRUE(picture(c, {k.first, k.second}, markercolour, rgb{1, 2, 3}));
   }
 }
 
@@ -261,7 +263,7 @@ TEST(Marker, PixelsOffThePictureAreDropped) {
     SCOPED_TRACE(::testing::Message() << "pointer (" << k.x << "," << k.y << ") pull " << k.pull);
     canvas c;
     drawmarker(c, pointerat(k.x, k.y), k.pull);
-    EXPECT_TRUE(picture(c, k.shown, white, black));
+    EXPECT_TRUE(picture(c, k.shown, markercolour, black));
   }
 }
 
@@ -271,10 +273,10 @@ TEST(Marker, LiesOnTopOfTheDensityMap) {
   d(25, 12) = 3;  // covers pixels 100..103 x 48..51
   drawdensity(c, d);
   drawmarker(c, pointerat(100, 50), -30000.0f);
-  EXPECT_EQ(c.at(100, 48), white);
-  EXPECT_EQ(c.at(100, 50), (rgb{75, 75, 95}));
-  EXPECT_EQ(c.at(100, 52), white);
-  EXPECT_EQ(whitecount(c), 2);
+  EXPECT_EQ(c.at(100, 48), markercolour);
+  EXPECT_EQ(c.at(100, 50), densitycolour(3));
+  EXPECT_EQ(c.at(100, 52), markercolour);
+  EXPECT_EQ(markercount(c), 2);
 }
 
 TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
@@ -283,17 +285,17 @@ TEST(Frame, MiddleClickChangesTheMarkerInTheSameFrame) {
   canvas pic;
   simulateframe(w, loop, pointersample{1000, 100, 50, 0, 0, 0, 0});
   drawframe(pic, loop, w.pullstrength);
-  EXPECT_EQ(pic.at(98, 50), white);
-  EXPECT_EQ(pic.at(102, 50), white);
+  EXPECT_EQ(pic.at(98, 50), markercolour);
+  EXPECT_EQ(pic.at(102, 50), markercolour);
 
   simulateframe(w, loop, pointersample{1016, 100, 50, 0, 0, 1, 0});
   drawframe(pic, loop, w.pullstrength);
   EXPECT_EQ(w.pullstrength, -30000.0f);
-  EXPECT_EQ(pic.at(100, 48), white);
-  EXPECT_EQ(pic.at(100, 52), white);
+  EXPECT_EQ(pic.at(100, 48), markercolour);
+  EXPECT_EQ(pic.at(100, 52), markercolour);
   // Last frame's marker has been dimmed by this frame's overlay.
-  EXPECT_EQ(pic.at(98, 50), (rgb{(255 + 12) / 2, 255 / 2, 255 / 2}));
-  EXPECT_EQ(whitecount(pic), 2);
+  EXPECT_EQ(pic.at(98, 50), halfway(markercolour));
+  EXPECT_EQ(markercount(pic), 2);
 }
 
 }  // namespace

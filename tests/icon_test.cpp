@@ -5,8 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/colours.h"
+
 namespace zembrola {
 namespace {
+
+// An opaque pixel of the icon, 0xAARRGGBB.
+constexpr std::uint32_t opaque(rgb c) {
+  return 0xff000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+constexpr std::uint32_t background = opaque(fadecolour);
+constexpr std::uint32_t brightest = opaque(densitycolour(9));
 
 // The shipped sizes and the window's: rounded transparent corners, the dark
 // red background above, the brightest density colour at the bottom.
@@ -21,11 +30,11 @@ TEST(Icon, PoolUnderDarkRedWithTransparentCorners) {
     EXPECT_EQ(at(last, 0) >> 24, 0u);
     EXPECT_EQ(at(0, last) >> 24, 0u);
     EXPECT_EQ(at(last, last) >> 24, 0u);
-    EXPECT_EQ(at(size / 2, size / 32), 0xff0c0000u);            // (12, 0, 0)
-    EXPECT_EQ(at(size / 2, last - size / 32), 0xffdcdcf0u);  // (220, 220, 240)
-    std::size_t opaque = 0;
-    for (const std::uint32_t p : icon) opaque += (p >> 24) == 0xff ? 1 : 0;
-    EXPECT_GT(opaque, icon.size() * 9 / 10);
+    EXPECT_EQ(at(size / 2, size / 32), background);
+    EXPECT_EQ(at(size / 2, last - size / 32), brightest);
+    std::size_t covered = 0;
+    for (const std::uint32_t p : icon) covered += (p >> 24) == 0xff ? 1 : 0;
+    EXPECT_GT(covered, icon.size() * 9 / 10);
   }
 }
 
@@ -45,9 +54,9 @@ TEST(Icon, MaskableKeepsTheDrawingInsideTheSafeCircle) {
         // Pixel centres against the circle, in halves of a pixel.
         const long long dx = 2 * x + 1 - size, dy = 2 * y + 1 - size, r = 4LL * size / 5;
         if (dx * dx + dy * dy > r * r) {
-          ASSERT_EQ(p, 0xff0c0000u) << x << ", " << y;
+          ASSERT_EQ(p, background) << x << ", " << y;
         }
-        if (p == 0xffdcdcf0u) pool = true;
+        if (p == brightest) pool = true;
       }
     }
     EXPECT_TRUE(pool);

@@ -134,9 +134,9 @@ TEST(WindowInput, TheCursorIsHiddenOverThePictureOnlyOnceAsked) {
     SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
     windowinput input;
     const pointersample s = input.sample(0, left, &at, unscaled);
-    EXPECT_FALSE(input.hidescursor(s));
-    input.hidecursor();
-    EXPECT_EQ(input.hidescursor(s), hidden);
+    EXPECT_FALSE(input.cursorhiddenat(s));
+    input.askcursorhidden();
+    EXPECT_EQ(input.cursorhiddenat(s), hidden);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(WindowInput, TheCursorIsToldOnlyWhenItChanges) {
       {{700, 10, true}, std::nullopt}, {{30, 30, true}, true},
   };
   windowinput input;
-  input.hidecursor();
+  input.askcursorhidden();
   for (const auto& [at, told] : steps) {
     SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
     EXPECT_EQ(input.cursorchange(input.sample(0, 0, &at, unscaled)), told);

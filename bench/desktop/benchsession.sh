@@ -25,14 +25,14 @@ done
 build=${1:-$repo/build/bench-desktop}
 args=("${@:2}")
 program=$build/app/zembrola
-shim=$build/bench/desktop/libpresentlog.so
+shim=$build/tools/presentlog/libpresentlog.so
 
-# Only the program and the frame counter are built: the counter's target lives
-# with the benchmarks (it needs no Google Benchmark), the test suite stays off
-# so that GoogleTest and the desktop test's libraries are not required.
+# Only the program and the frame counter (a tool, tools/presentlog) are built:
+# the benchmarks and the test suite stay off, so that neither Google Benchmark
+# nor GoogleTest and the desktop test's libraries are required.
 if [ ! -x "$program" ] || [ ! -f "$shim" ]; then
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMBROLA_WINDOW=ON \
-    -DZEMBROLA_BENCH=ON -DZEMBROLA_TESTS=OFF -DZEMBROLA_FUZZ=OFF >/dev/null &&
+    -DZEMBROLA_TOOLS=ON -DZEMBROLA_BENCH=OFF -DZEMBROLA_TESTS=OFF -DZEMBROLA_FUZZ=OFF >/dev/null &&
     cmake --build "$build" -j2 --target zembrola presentlog >/dev/null || exit 1
 fi
 

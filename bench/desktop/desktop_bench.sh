@@ -9,7 +9,7 @@
 #
 #   desktop_bench.sh [--check] [--scale K] [BUILD_DIR] [SECONDS]
 #
-# BUILD_DIR holds app/zembrola and bench/desktop/libpresentlog.so (built
+# BUILD_DIR holds app/zembrola and tools/presentlog/libpresentlog.so (built
 # there in Release when missing; default build/bench-desktop). The run lasts
 # SECONDS (default 20) after a one-second warm-up: the first half with the
 # liquid at rest, the second half stirred with the left button held. With

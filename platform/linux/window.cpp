@@ -389,7 +389,7 @@ std::unique_ptr<canvas> window::makepicture() {
   return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
 }
 
-void window::hidecursor() { state_->input.hidecursor(); }
+void window::hidecursor() { state_->input.askcursorhidden(); }
 
 void window::state::resized(int w, int h) {
   if (w == width && h == height) return;

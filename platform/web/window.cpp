@@ -44,7 +44,7 @@ window::~window() = default;
 // The page takes bytes of its own order: the rows are converted anyway (present()).
 std::unique_ptr<canvas> window::makepicture() { return std::make_unique<canvas>(); }
 
-void window::hidecursor() { state_->input.hidecursor(); }
+void window::hidecursor() { state_->input.askcursorhidden(); }
 
 pointersample window::pointer() {
   state& st = *state_;

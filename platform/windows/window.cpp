@@ -108,6 +108,9 @@ struct window::state {
   windowinput input;
   screencopy copy;
   HCURSOR arrow = nullptr;  // the class's cursor, shown outside the area
+  // The class's small icon: loaded at its size, so the program's own to
+  // destroy once the class is gone (the large one is shared).
+  HICON smallicon = nullptr;
   unsigned held = 0;        // windowinput's button bits, as the messages tell
 
   ~state();
@@ -216,7 +219,7 @@ LRESULT window::state::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       input.turn(GET_WHEEL_DELTA_WPARAM(wparam));  // positive away from the user
       return 0;
     case WM_SETCURSOR:
-      if (input.hidingcursor() && LOWORD(lparam) == HTCLIENT) {
+      if (input.cursorhiddenasked() && LOWORD(lparam) == HTCLIENT) {
         SetCursor(nullptr);
         return TRUE;
       }
@@ -247,9 +250,10 @@ window::window(const char* title, iconsource) {
   wc.hInstance = s.instance;
   // The program's icon is the first in its resources.
   wc.hIcon = LoadIconA(s.instance, MAKEINTRESOURCEA(1));
-  wc.hIconSm = static_cast<HICON>(LoadImageA(s.instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+  s.smallicon = static_cast<HICON>(LoadImageA(s.instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hIconSm = s.smallicon;
   s.arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   wc.hCursor = s.arrow;
   wc.hbrBackground = nullptr;
@@ -332,6 +336,7 @@ window::~window() = default;
 window::state::~state() {
   if (hwnd != nullptr) DestroyWindow(hwnd);
   if (instance != nullptr) UnregisterClassA(classname, instance);
+  if (smallicon != nullptr) DestroyIcon(smallicon);
   if (messagefiber != nullptr) DeleteFiber(messagefiber);
   if (framefiber != nullptr) ConvertFiberToThread();
   timeEndPeriod(1);
@@ -342,7 +347,7 @@ std::unique_ptr<canvas> window::makepicture() { return std::make_unique<canvas>(
 
 void window::hidecursor() {
   state& s = *state_;
-  s.input.hidecursor();
+  s.input.askcursorhidden();
   POINT p;
   if (GetCursorPos(&p) != 0 && WindowFromPoint(p) == s.hwnd && ScreenToClient(s.hwnd, &p) != 0 &&
       s.overpicture(p)) {
@@ -373,8 +378,8 @@ pointersample window::pointer() {
 
   // During a capture the window's cursor applies everywhere and no
   // WM_SETCURSOR arrives: it is set by hand at every sample.
-  if (st.input.hidingcursor() && GetCapture() == st.hwnd) {
-    SetCursor(onwindow && st.input.hidescursor(s) ? nullptr : st.arrow);
+  if (st.input.cursorhiddenasked() && GetCapture() == st.hwnd) {
+    SetCursor(onwindow && st.input.cursorhiddenat(s) ? nullptr : st.arrow);
   }
   return s;
 }

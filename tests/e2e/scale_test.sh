@@ -18,7 +18,7 @@
 #       minimised under openbox, or unmapped by another program with no
 #       window manager: no frames and no CPU; shown again, 60 frames a
 #       second; a close request while hidden ends it with status 0.
-#       FRAMECOUNTER is the benchmark's libpresentlog.so, preloaded to count
+#       FRAMECOUNTER is tools/presentlog's libpresentlog.so, preloaded to count
 #       the frames shown.
 #   scale_test.sh fullscreen PROGRAM X11PROBE ARTIFACTS
 #       full screen set by openbox: the picture centred, black around, the
@@ -264,7 +264,7 @@ fi
 # --- minimised, or hidden otherwise ------------------------------------------
 if [ "$part" = minimised ]; then
   if [ ! -f "$framecounter" ]; then
-    fail "the frame counter is built" "no ${framecounter:-libpresentlog.so} (the benchmarks are off)"
+    fail "the frame counter is built" "no ${framecounter:-libpresentlog.so} (the tools are off)"
     finish
   fi
   frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }

@@ -18,6 +18,10 @@
 #       under openbox: minimised, no presents and next to no processor time;
 #       restored, frames at the full rate again; a close request while
 #       minimised ends the program with status 0.
+#   wine_test.sh answerbox PROGRAM.exe X11PROBE ARTIFACTS
+#       --version and a refused option with no console and no standard
+#       handles, as from a shortcut: a message box titled Zembrola, no
+#       window, and once the box is dismissed the status (0, 2).
 #   wine_test.sh scale144|scale192|scale192small|scale192dock PROGRAM.exe X11PROBE ARTIFACTS
 #       at the DPI that wine reports, on a screen of the case's size (the
 #       table below), bare or under openbox with a dock at the top: the
@@ -81,6 +85,31 @@ if [ -n "${scalecases[$part]:-}" ]; then
   xvfb_screens="-screen 0 ${screen}x24"
 fi
 startxvfb || exit 1
+
+if [ "$part" = answerbox ]; then
+  for asked in "--version 0" "--bogus 2"; do
+    read -r option want <<<"$asked"
+    # Started by wine's `start`, the program has no standard handles and no
+    # console to attach to, as when started from a shortcut.
+    if launchwith wine start /wait "$(winepath -w "$program" 2>/dev/null)" "$option"; then
+      size=$(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+      if [ "${size%x*}" -lt "$side" ]; then
+        pass "zembrola $option from no console: a message box ($size)"
+      else
+        fail "zembrola $option from no console: a message box" "a window of $size"
+      fi
+      xdotool key --window "$win" Return
+      if waitforend 10000 && [ "$status" = "$want" ]; then
+        pass "zembrola $option: dismissed, the box ends it with status $want"
+      else
+        fail "zembrola $option: dismissed, the box ends it with status $want" "status ${status:-none}"
+      fi
+    else
+      fail "zembrola $option from no console: a message box" "$why"
+    fi
+  done
+  finish
+fi
 
 if [ "$part" = moving ]; then
   wine explorer /desktop=zembrolatest,1024x768 "$program" >"$work/out" 2>"$work/err" &

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "render/colours.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,19 +232,20 @@ TEST_F(headless, PressHoldAndMiddleClickFollowThePointerScript) {
     const unsigned char* p = &px[static_cast<std::size_t>((y * 512 + x) * 3)];
     return std::vector<int>{p[0], p[1], p[2]};
   };
-  const std::vector<int> white{255, 255, 255};
-  EXPECT_EQ(at(80, 94), white);
-  EXPECT_EQ(at(80, 98), white);
-  EXPECT_NE(at(78, 96), white);
-  EXPECT_EQ(at(80, 320), (std::vector<int>{25, 25, 45}));  // cell (20, 80), count 1
-  EXPECT_EQ(at(83, 323), (std::vector<int>{25, 25, 45}));
+  using zembrola::densitycolour, zembrola::markercolour;
+  const auto bytes = [](zembrola::rgb c) { return std::vector<int>{c.r, c.g, c.b}; };
+  EXPECT_EQ(at(80, 94), bytes(markercolour));
+  EXPECT_EQ(at(80, 98), bytes(markercolour));
+  EXPECT_NE(at(78, 96), bytes(markercolour));
+  EXPECT_EQ(at(80, 320), bytes(densitycolour(1)));  // cell (20, 80), count 1
+  EXPECT_EQ(at(83, 323), bytes(densitycolour(1)));
   // Elsewhere only the overlays over black: dark red, however the canvas
   // rounds its blends.
   const std::vector<int> background = at(500, 10);
   EXPECT_GT(background[0], 0);
-  EXPECT_LE(background[0], 12);
-  EXPECT_EQ(background[1], 0);
-  EXPECT_EQ(background[2], 0);
+  EXPECT_LE(background[0], zembrola::fadecolour.r);
+  EXPECT_EQ(background[1], zembrola::fadecolour.g);
+  EXPECT_EQ(background[2], zembrola::fadecolour.b);
 }
 
 // Cells are listed column-major with their counts; a particle beyond the

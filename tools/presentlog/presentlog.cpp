@@ -1,4 +1,5 @@
-// Preloaded into the desktop program by the benchmark: notes the time of
+// Preloaded into the desktop program by a test or the benchmark that counts
+// the frames it shows: notes the time of
 // every XQueryPointer, the round trip that ends showing a frame (once per
 // frame, even when no row changed; start-up and the first frame after the
 // window was hidden make one more), in a file the benchmark reads.
