@@ -19,6 +19,7 @@
 #include "platform/presentscale.h"
 #include "platform/windowinput.h"
 #include "platform/linux/desktopscale.h"
+#include "platform/linux/desktopwindow.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
 #include "platform/linux/ximagesender.h"
@@ -204,7 +205,7 @@ struct pointerplace {
   int y = 0;
 };
 
-struct window::state {
+struct x11window final : desktopwindow {
   SDL_Window* window = nullptr;
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
@@ -226,7 +227,13 @@ struct window::state {
   // sample that follows it; none once taken, nor after a wait for events.
   std::optional<pointerplace> asked;
 
-  ~state();
+  ~x11window() override;
+  std::unique_ptr<canvas> makepicture() override;
+  void hidecursor() override;
+  pointersample pointer() override;
+  void present(canvas& picture) override;
+  bool closerequested() override;
+
   void pumpevents();
   void waitforevents();
   void handle(const XEvent& event);
@@ -239,7 +246,7 @@ struct window::state {
   int top() const { return (height - area()) / 2; }
 };
 
-window::window(const char* title, iconsource icon) {
+std::unique_ptr<desktopwindow> openx11window(const char* title, iconsource icon) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
@@ -268,8 +275,8 @@ window::window(const char* title, iconsource icon) {
   watchxerrors();
 
   // From here on the state's destructor closes the video subsystem again.
-  state_ = std::make_unique<state>();
-  state& s = *state_;
+  auto made = std::make_unique<x11window>();
+  x11window& s = *made;
   const int display = displayunderpointer();
   // As many device pixels a canvas pixel as the desktop's scale asks for,
   // and as let the drawing area fit in the work area; once the frame is
@@ -313,24 +320,23 @@ window::window(const char* title, iconsource icon) {
   // (it takes a size it asked for as granted).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_ShowWindow(s.window);
+  return made;
 }
 
-window::~window() = default;
-
-window::state::~state() {
+x11window::~x11window() {
   sender.reset();  // before SDL closes the connection
   if (window != nullptr) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<canvas> window::makepicture() {
-  std::uint32_t* memory = state_->sender->picturememory();
+std::unique_ptr<canvas> x11window::makepicture() {
+  std::uint32_t* memory = sender->picturememory();
   return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
 }
 
-void window::hidecursor() { state_->input.hidecursor(); }
+void x11window::hidecursor() { input.hidecursor(); }
 
-void window::state::resized(int w, int h) {
+void x11window::resized(int w, int h) {
   if (w == width && h == height) return;
   width = w;
   height = h;
@@ -349,7 +355,7 @@ void window::state::resized(int w, int h) {
 
 // The bands above, below, left and right of the picture, to the window's
 // background, which is black.
-void window::state::clearmargins() {
+void x11window::clearmargins() {
   const int l = left();
   const int t = top();
   const int r = l + area();
@@ -365,11 +371,11 @@ void window::state::clearmargins() {
 }
 
 // Minimised, or not on the screen at all: nobody sees what would be drawn.
-bool window::state::unseen() const {
+bool x11window::unseen() const {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
-void window::state::handle(const XEvent& event) {
+void x11window::handle(const XEvent& event) {
   if (event.type == ConfigureNotify && event.xconfigure.window == xwindow) {
     resized(event.xconfigure.width, event.xconfigure.height);
   }
@@ -386,7 +392,7 @@ void window::state::handle(const XEvent& event) {
 // itself through a second connection of its own, whose message can reach
 // the window after it is destroyed at the end, and the error that brings
 // ends the program with status 1.
-void window::state::waitforevents() {
+void x11window::waitforevents() {
   asked.reset();  // the pointer may be far from there by the time this returns
   if (XPending(display) != 0) return;  // read already, not yet handled
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
@@ -394,7 +400,7 @@ void window::state::waitforevents() {
   }
 }
 
-void window::state::pumpevents() {
+void x11window::pumpevents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -429,7 +435,7 @@ void window::state::pumpevents() {
 // The pointer where it is now, asked of the X server: the last motion event
 // may be old, for instance when the pointer came back into the window during
 // a window manager's drag, which takes the events.
-pointerplace window::state::querypointer() const {
+pointerplace x11window::querypointer() const {
   Window root = None;
   Window child = None;
   int rootx = 0;
@@ -440,8 +446,8 @@ pointerplace window::state::querypointer() const {
   return place;
 }
 
-pointersample window::pointer() {
-  state& st = *state_;
+pointersample x11window::pointer() {
+  x11window& st = *this;
   st.pumpevents();
   const std::uint32_t now = millisecondclock();
   const unsigned held = buttonsof(SDL_GetMouseState(nullptr, nullptr));
@@ -460,8 +466,8 @@ pointersample window::pointer() {
   return s;
 }
 
-void window::present(canvas& picture) {
-  state& s = *state_;
+void x11window::present(canvas& picture) {
+  x11window& s = *this;
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
   s.copy.present(picture, [&] { s.clearmargins(); }, [&](int first, int end) {
@@ -475,6 +481,6 @@ void window::present(canvas& picture) {
   s.sender->finish();
 }
 
-bool window::closerequested() { return closecheck(state_->input, *state_); }
+bool x11window::closerequested() { return closecheck(input, *this); }
 
 }  // namespace zembrola
