@@ -223,6 +223,10 @@ if [ "$compositor" = sway ]; then
   fi
   send up 3
   moveto 256 256
+  # The pointer's end: its input closed, the probe ends.
+  probe_pid=$pointer_PID
+  exec {pointer[1]}>&-
+  wait "$probe_pid" 2>/dev/null
 fi
 
 # --- the end --------------------------------------------------------------
