@@ -15,6 +15,7 @@ if [ -z "${ZEMBROLA_OWN_NAMESPACE:-}" ]; then
 fi
 mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
 program=$(realpath "$1")
+[ -x "$program" ] || exit 1
 seconds=${2:-20}
 scale=${3:-1}
 
@@ -45,7 +46,8 @@ share() { awk -v d="$1" -v ns="$2" -v clk="$clk" 'BEGIN { printf "%.1f%%", 100 *
 measure() {  # name environment...
   local name=$1 app xwayland t0 t1 a0 a1 s0 s1 x0 x1
   shift
-  env "$@" "$program" >/tmp/out 2>/tmp/err &
+  # As sway's own user: its XWayland lets in no other.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" "$program" >/tmp/out 2>/tmp/err &
   app=$!
   sleep 3
   xwayland=$(pgrep -x Xwayland | head -n 1)

@@ -4,8 +4,9 @@
 # screenshots: the drawing area 512 K device pixels wide and high, every
 # K x K block of one colour, the pool, a title bar above the picture; in
 # sway, which takes input from a client, a held button that pulls under the
-# pointer, also once the pointer is dragged out of the window, and the
-# compositor's close request; and a compositor that is killed under the
+# pointer, also once the pointer is dragged out of the window, no frames
+# while the window is on a workspace not shown, and the compositor's close
+# request; and a compositor that is killed under the
 # program. Before the compositor is there, a plain refusal, and X11 chosen
 # when WAYLAND_DISPLAY names nothing.
 #
@@ -227,6 +228,34 @@ if [ "$compositor" = sway ]; then
   probe_pid=$pointer_PID
   exec {pointer[1]}>&-
   wait "$probe_pid" 2>/dev/null
+fi
+
+# --- nobody sees it -------------------------------------------------------
+# On a workspace not shown the compositor sends no frame callbacks, and no
+# frame runs: the program's CPU time stands still, until it is shown again.
+if [ "$compositor" = sway ]; then
+  cputicks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }
+  ticks=
+  stillfor() {  # the CPU time the same over a second
+    local before
+    before=$(cputicks)
+    sleep 1
+    ticks=$(($(cputicks) - before))
+    [ "$ticks" -eq 0 ]
+  }
+  running() { ! stillfor; }
+  swaymsg -q "[app_id=\"$appid\"] move to workspace 2"
+  if waitfor 10 stillfor; then
+    pass "on a workspace not shown, no frames run (no CPU time for a second)"
+  else
+    fail "on a workspace not shown, no frames run" "$ticks clock ticks in the last second"
+  fi
+  swaymsg -q "workspace 2"
+  if waitfor 10 running; then
+    pass "shown again, the frames run again ($ticks clock ticks in a second)"
+  else
+    fail "shown again, the frames run again" "no CPU time"
+  fi
 fi
 
 # --- the end --------------------------------------------------------------
