@@ -69,17 +69,19 @@ inline bool writepicture(const char* path, const std::vector<rgb>& px, const cha
   return false;
 }
 
-// Prints the "lit", "bright" and "darkred" lines (cells per band, top band
-// first, 2048 cells a band), two sample colours and the count of blocks
+// Prints the "lit", "bright" and "darkred" lines (cells per band of rows,
+// top band first, 2048 cells a band), "litcolumns" (lit cells per band of
+// 64 pixel columns, left first), two sample colours and the count of blocks
 // that were not of one colour.
 inline void print(const std::vector<rgb>& px, int mixedblocks) {
   // Each cell is one flat 4 x 4 square; its inner pixel speaks for it.
-  std::array<int, bands> litcells{}, brightcells{}, darkcells{};
+  std::array<int, bands> litcells{}, brightcells{}, darkcells{}, litcolumns{};
   for (int row = 0; row < cells; ++row) {
     for (int col = 0; col < cells; ++col) {
       const rgb c = px[static_cast<std::size_t>((row * cell + 1) * side + col * cell + 1)];
       const int band = row / (cells / bands);
       if (lit(c)) ++litcells[static_cast<std::size_t>(band)];
+      if (lit(c)) ++litcolumns[static_cast<std::size_t>(col / (cells / bands))];
       if (bright(c)) ++brightcells[static_cast<std::size_t>(band)];
       if (darkred(c)) ++darkcells[static_cast<std::size_t>(band)];
     }
@@ -90,6 +92,8 @@ inline void print(const std::vector<rgb>& px, int mixedblocks) {
   for (int n : brightcells) std::printf(" %d", n);
   std::printf("\ndarkred");
   for (int n : darkcells) std::printf(" %d", n);
+  std::printf("\nlitcolumns");
+  for (int n : litcolumns) std::printf(" %d", n);
   const rgb top = px[static_cast<std::size_t>(10 * side + 10)];
   const rgb bottom = px[static_cast<std::size_t>(509 * side + 256)];
   std::printf("\nsample top=%d,%d,%d bottom=%d,%d,%d\n", top.r, top.g, top.b, bottom.r, bottom.g, bottom.b);

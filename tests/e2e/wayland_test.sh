@@ -215,12 +215,18 @@ if [ "$compositor" = sway ]; then
     fail "the liquid settles again once the button is up" "$(poolfailure)"
   fi
   # Pressed in the pool, then dragged above the window: it keeps pulling
-  # toward the pointer, outside.
+  # toward the pointer, outside, where the marker goes too (out of sight),
+  # not from where the button went down.
+  draggedup() {
+    toplifted "$1" || return 1
+    marker=$(awk '$1 == "marker" { print $2, $3 }' <<<"$summary")
+    [ "$marker" = "-1 -1" ]
+  }
   moveto 256 450 && send down 3 && moveto 256 -40
-  if waitfor 10 toplifted dragged; then
-    pass "dragged out above the window, the button keeps pulling ($lifted lit cells in the top 64 rows)"
+  if waitfor 10 draggedup dragged; then
+    pass "dragged out above the window, the button keeps pulling there ($lifted lit cells in the top 64 rows)"
   else
-    fail "dragged out above the window, the button keeps pulling" "${lifted:-?} lit cells in the top 64 rows"
+    fail "dragged out above the window, the button keeps pulling there" "${lifted:-?} lit cells in the top 64 rows, marker at ${marker:-?}"
   fi
   send up 3
   moveto 256 256
