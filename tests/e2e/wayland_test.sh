@@ -197,6 +197,28 @@ if [ "$compositor" = sway ]; then
     marker=$(awk '$1 == "marker" { print $2, $3 }' <<<"$summary")
     [ "$marker" = "$1 $2" ]
   }
+  # The cursor: hidden over the picture, shown beside the window (sway
+  # draws it into its screenshots headless).
+  cursorat() {  # name x y (canvas pixels, beyond the picture too)
+    screenshot "$artifacts/$part-$1-screen.png" &&
+      "$probe" cursor "$artifacts/$part-$1-screen.png" $((cornerx + $2 * k)) $((cornery + $3 * k)) $((12 * k)) |
+      awk '$1 == "cursor" { print $2 }'
+  }
+  cursorpixels=
+  cursorshows() { cursorpixels=$(cursorat cursor-beside -60 300) && [ "${cursorpixels:-0}" -gt 0 ]; }
+  cursorgone() { cursorpixels=$(cursorat cursor-over 256 60) && [ "${cursorpixels:-1}" -eq 0 ]; }
+  moveto -60 300
+  if waitfor 10 cursorshows; then
+    shown=$cursorpixels
+    moveto 256 60
+    if waitfor 10 cursorgone; then
+      pass "the cursor hidden over the picture ($shown of its pixels beside the window, none over it)"
+    else
+      fail "the cursor hidden over the picture" "$cursorpixels cursor pixels over the picture"
+    fi
+  else
+    fail "the cursor shows beside the window" "no cursor pixels in the screenshot"
+  fi
   # Held near the top, the right button lifts the liquid there.
   moveto 256 60
   if waitfor 10 markerat 256 60; then

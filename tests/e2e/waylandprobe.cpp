@@ -13,6 +13,9 @@
 //       pull (-1 -1 where it does not). With LEFT TOP the picture's corner is
 //       known already: a picture stirred up to its top row has no dark red
 //       there to find.
+//   waylandprobe cursor SCREENSHOT X Y SIZE
+//       counts the pure black and white pixels in the SIZE x SIZE square
+//       just below and right of X, Y, where an arrow cursor there shows
 //   waylandprobe canvas
 //       prints the picture's side in pixels, "side N", for the scripts
 //   waylandprobe pointer
@@ -159,6 +162,25 @@ int picture(const char* path, int k, const char* out, int knownleft, int knownto
   return 0;
 }
 
+// The cursor's pixels, black and white, in the square of `size` device
+// pixels below and right of the pointer at (x, y), where an arrow cursor
+// lies; the marker sits beside the pointer, and nothing else around it is
+// pure black or white once the picture has settled.
+int cursor(const char* path, int x, int y, int size) {
+  screenshot shot;
+  if (!load(path, shot)) return 2;
+  int found = 0;
+  for (int dy = 3; dy < 3 + size; ++dy) {
+    for (int dx = 1; dx < 1 + size; ++dx) {
+      if (x + dx >= shot.width || y + dy >= shot.height) continue;
+      const rgb c = shot.at(x + dx, y + dy);
+      if (same(c, {0, 0, 0}) || same(c, {255, 255, 255})) ++found;
+    }
+  }
+  std::printf("cursor %d\n", found);
+  return 0;
+}
+
 // --- the virtual pointer --------------------------------------------------
 
 zwlr_virtual_pointer_manager_v1* manager = nullptr;
@@ -243,10 +265,11 @@ int main(int argc, char** argv) {
                    argc == 7 ? std::atoi(argv[6]) : -1);
   }
   if (what == "pointer" && argc == 2) return pointer();
+  if (what == "cursor" && argc == 6) return cursor(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   if (what == "canvas" && argc == 2) {
     std::printf("side %d\n", side);
     return 0;
   }
-  std::fprintf(stderr, "usage: waylandprobe picture SCREENSHOT K PNG [LEFT TOP] | pointer | canvas\n");
+  std::fprintf(stderr, "usage: waylandprobe picture SCREENSHOT K PNG [LEFT TOP] | cursor SCREENSHOT X Y SIZE | pointer | canvas\n");
   return 2;
 }
