@@ -109,6 +109,8 @@ struct waylandwindow final : desktopwindow {
   std::unique_ptr<shmpicture> buffers;
   int bufferscale = 1;        // as told to the surface
   bool viewported = false;    // the viewport's destination set
+  int wantedscale = 1;        // the same for the buffers made last
+  bool wantedviewport = false;
   windowinput input;
   screencopy copy;
   std::bitset<canvas::height> damaged;  // canvas rows changed since the last commit
@@ -419,14 +421,10 @@ void waylandwindow::rescale() {
     copy.moved();
     damageall = true;
   }
-  if (wantedbufferscale != bufferscale) {
-    bufferscale = wantedbufferscale;
-    wl_surface_set_buffer_scale(surface, bufferscale);
-  }
-  if (fractionalnow != viewported && viewport != nullptr) {
-    viewported = fractionalnow;
-    wp_viewport_set_destination(viewport, viewported ? side : -1, viewported ? side : -1);
-  }
+  // Told with the next buffer (present), never with the one shown now,
+  // whose size may not suit the new scale.
+  wantedscale = wantedbufferscale;
+  wantedviewport = fractionalnow && viewport != nullptr;
 }
 
 void waylandwindow::open(const char* title) {
@@ -547,6 +545,14 @@ void waylandwindow::present(canvas& picture) {
   // Both buffers still on the compositor's side: the rows wait for the
   // next present, drawn into whichever buffer comes back.
   if (buffer == nullptr) return;
+  if (wantedscale != bufferscale) {
+    bufferscale = wantedscale;
+    wl_surface_set_buffer_scale(surface, bufferscale);
+  }
+  if (wantedviewport != viewported) {
+    viewported = wantedviewport;
+    wp_viewport_set_destination(viewport, viewported ? side : -1, viewported ? side : -1);
+  }
   wl_surface_attach(surface, buffer, 0, 0);
   const int k = buffers->scale();
   const int corner = buffers->corner();
