@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "platform/linux/desktopwindow.h"
 #include "platform/report.h"
 #include "platform/wayland/shmpicture.h"
+#include "platform/wayland/surfacescale.h"
 #include "platform/windowinput.h"
 #include "viewporter-client-protocol.h"
 
@@ -109,8 +111,9 @@ struct waylandwindow final : desktopwindow {
   std::unique_ptr<shmpicture> buffers;
   int bufferscale = 1;        // as told to the surface
   bool viewported = false;    // the viewport's destination set
-  int wantedscale = 1;        // the same for the buffers made last
-  bool wantedviewport = false;
+  // What the buffers made last need. Told with the next buffer (present),
+  // never with the one shown now, whose size may not suit it.
+  surfacescale wanted;
   windowinput input;
   screencopy copy;
   std::bitset<canvas::height> damaged;  // canvas rows changed since the last commit
@@ -310,7 +313,7 @@ const wl_surface_listener surfacelistener{.enter = surfaceenter, .leave = surfac
 
 void preferredscale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
   auto& w = *static_cast<waylandwindow*>(data);
-  w.preferred120 = static_cast<int>(std::min<std::uint32_t>(scale120, 120 * 16));
+  w.preferred120 = static_cast<int>(std::min<std::uint32_t>(scale120, INT_MAX));
   w.rescale();
 }
 const wp_fractional_scale_v1_listener fractionallistener{.preferred_scale = preferredscale};
@@ -392,39 +395,23 @@ void waylandwindow::roundtrip() {
   if (!decorerror.empty()) throw windowerror(decorerror);
 }
 
-// The buffers for the scale the compositor asks for now: its preferred
-// fraction where it tells one (and the viewport can show it), each canvas
-// pixel then the largest whole number of device pixels that fits, in the
-// middle of a buffer of the window's device pixels; else the largest whole
-// scale of the outputs the window is on (of them all before it is on one).
+// The buffers for the scale the compositor asks for now (surfacescale.h):
+// its preferred fraction where it tells one and the viewport can show it,
+// else the largest whole scale of the outputs the window is on (of them all
+// before it is on one).
 void waylandwindow::rescale() {
   if (surface == nullptr || shm == nullptr) return;
-  int devicesidewanted = side;
-  int k = 1;
-  int wantedbufferscale = 1;
-  const bool fractionalnow = preferred120 > 0 && viewport != nullptr;
-  if (fractionalnow) {
-    devicesidewanted = std::max(side, (side * preferred120 + 60) / 120);
-    k = devicesidewanted / side;
-  } else {
-    int most = 1;
-    for (const auto& o : outputs) {
-      const bool on = std::find(entered.begin(), entered.end(), o->handle) != entered.end();
-      if (on || entered.empty()) most = std::max(most, o->scale);
-    }
-    k = most;
-    devicesidewanted = side * k;
-    wantedbufferscale = k;
+  int most = 1;
+  for (const auto& o : outputs) {
+    const bool on = std::find(entered.begin(), entered.end(), o->handle) != entered.end();
+    if (on || entered.empty()) most = std::max(most, o->scale);
   }
-  if (buffers == nullptr || buffers->side() != devicesidewanted || buffers->scale() != k) {
-    buffers = std::make_unique<shmpicture>(shm, devicesidewanted, k);
+  wanted = scalefor(viewport != nullptr ? preferred120 : 0, most);
+  if (buffers == nullptr || buffers->side() != wanted.side || buffers->scale() != wanted.scale) {
+    buffers = std::make_unique<shmpicture>(shm, wanted.side, wanted.scale);
     copy.moved();
     damageall = true;
   }
-  // Told with the next buffer (present), never with the one shown now,
-  // whose size may not suit the new scale.
-  wantedscale = wantedbufferscale;
-  wantedviewport = fractionalnow && viewport != nullptr;
 }
 
 void waylandwindow::open(const char* title) {
@@ -545,12 +532,12 @@ void waylandwindow::present(canvas& picture) {
   // Both buffers still on the compositor's side: the rows wait for the
   // next present, drawn into whichever buffer comes back.
   if (buffer == nullptr) return;
-  if (wantedscale != bufferscale) {
-    bufferscale = wantedscale;
+  if (wanted.bufferscale != bufferscale) {
+    bufferscale = wanted.bufferscale;
     wl_surface_set_buffer_scale(surface, bufferscale);
   }
-  if (wantedviewport != viewported) {
-    viewported = wantedviewport;
+  if (wanted.viewport != viewported) {
+    viewported = wanted.viewport;
     wp_viewport_set_destination(viewport, viewported ? side : -1, viewported ? side : -1);
   }
   wl_surface_attach(surface, buffer, 0, 0);
