@@ -6,7 +6,7 @@
 # sway, which takes input from a client, a held button that pulls under the
 # pointer, also once the pointer is dragged out of the window, no frames
 # while the window is on a workspace not shown, and the compositor's close
-# request; and a compositor that is killed under the
+# request, shown and not; and a compositor that is killed under the
 # program. Before the compositor is there, a plain refusal, and X11 chosen
 # when WAYLAND_DISPLAY names nothing.
 #
@@ -289,10 +289,20 @@ fi
 # --- the end --------------------------------------------------------------
 if [ "$compositor" = sway ]; then
   closeswith "sway's close request" swaymsg -q "[app_id=\"$appid\"] kill"
-  if ! launch -u DISPLAY; then
+  relaunch() {
+    launch -u DISPLAY && return 0
     fail "the window appears again" "$why; program stderr: $(head -c 300 "$work/err")"
     finish
+  }
+  # Waiting unseen, it still hears the close request.
+  relaunch
+  swaymsg -q "[app_id=\"$appid\"] move to workspace 3"
+  if waitfor 10 stillfor; then
+    closeswith "sway's close request while the window is not shown" swaymsg -q "[app_id=\"$appid\"] kill"
+  else
+    fail "on a workspace not shown again, no frames run" "$ticks clock ticks in the last second"
   fi
+  relaunch
 fi
 # A compositor that goes away ends the program with one line that says so.
 kill -KILL "$compositor_pid"
