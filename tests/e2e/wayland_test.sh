@@ -18,6 +18,20 @@
 #   wayland_test.sh sway|weston K PROGRAM WAYLANDPROBE ARTIFACTS APPID
 set -u
 if [ -z "${ZEMBROLA_OWN_NAMESPACE:-}" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIPPED: the compositor's namespace needs root (unshare, and setpriv to run it as nobody)"
+    exit 77
+  fi
+  for tool in unshare setpriv "$1"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: no $tool here (Debian's util-linux, $1)"
+      exit 77
+    fi
+  done
+  if ! unshare --mount --net true 2>/dev/null; then
+    echo "SKIPPED: this machine lets no namespace be made (a container without CAP_SYS_ADMIN?)"
+    exit 77
+  fi
   exec unshare --mount --net --fork env ZEMBROLA_OWN_NAMESPACE=1 bash "$0" "$@"
 fi
 mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
