@@ -63,6 +63,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Zembrola authors <authors@${homepage_host}>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEMBROLA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries; libdecor's plugin, which it loads to
+# draw the title bar where the compositor draws none (GNOME, weston), is
+# only a Recommends of libdecor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1-gtk")
 # The extended description, under the summary line (the project's description).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zembrola fills a small window with 8000 particles that fall, collide and

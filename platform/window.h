@@ -7,7 +7,8 @@
 //
 // One interface, one backend per platform, chosen by the build (the target
 // zembrola_window in platform/CMakeLists.txt): platform/linux (SDL2 and
-// Xlib), platform/windows (Win32) and platform/web (a canvas on the page).
+// Xlib, or Wayland's own in platform/wayland, chosen as the window opens),
+// platform/windows (Win32) and platform/web (a canvas on the page).
 // A backend is a folder there whose CMakeLists.txt makes that target from
 // its window.cpp (window::state and the calls below), clock.cpp (clock.h)
 // and report.cpp (report.h). It keeps what the user does in a windowinput

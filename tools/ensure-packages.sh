@@ -39,16 +39,23 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the program needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libstb-dev)
+# What building the program needs: SDL2 and Xlib for X11, libwayland, the
+# protocols' descriptions and libdecor for Wayland; and libdecor's plugin,
+# which draws the title bar where the compositor draws none (GNOME,
+# weston), for the program that run.sh starts.
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libstb-dev
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo)
 
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
 # watch it, an ssh server and client with X11 forwarding (xauth), the
 # validators of the installed desktop files, lintian for the Debian package
-# and debootstrap for the clean Debian roots it is installed in.
+# and debootstrap for the clean Debian roots it is installed in; headless
+# Wayland compositors with their screenshot tools (sway with grim, weston)
+# and jq, which reads sway's answers.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
-  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap)
+  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap
+  sway grim weston jq)
 
 # What the Debian package needs besides the build: Debian's build flags and
 # dpkg-shlibdeps, which finds its dependencies.

@@ -20,6 +20,7 @@
 #include "platform/windowplace.h"
 #include "platform/windowinput.h"
 #include "platform/linux/desktopscale.h"
+#include "platform/linux/desktopwindow.h"
 #include "platform/linux/displayprobe.h"
 #include "platform/linux/xerrors.h"
 #include "platform/linux/ximagesender.h"
@@ -232,7 +233,7 @@ struct pointerplace {
   int y = 0;
 };
 
-struct window::state {
+struct x11window final : desktopwindow {
   SDL_Window* window = nullptr;
   Display* display = nullptr;  // SDL's connection
   Window xwindow = None;
@@ -265,7 +266,13 @@ struct window::state {
   // sample that follows it; none once taken, nor after a wait for events.
   std::optional<pointerplace> asked;
 
-  ~state();
+  ~x11window() override;
+  std::unique_ptr<canvas> makepicture() override;
+  void hidecursor() override;
+  pointersample pointer() override;
+  void present(canvas& picture) override;
+  bool closerequested() override;
+
   void pumpevents();
   void waitforevents();
   void handle(const XEvent& event);
@@ -279,7 +286,7 @@ struct window::state {
   int top() const { return (height - area()) / 2; }
 };
 
-window::window(const char* title, iconsource icon) {
+std::unique_ptr<desktopwindow> openx11window(const char* title, iconsource icon) {
   // SDL would report a display that refuses the program as one that is not
   // there; asking first tells the two apart.
   const displayfacts facts = probedisplay();
@@ -311,8 +318,8 @@ window::window(const char* title, iconsource icon) {
   watchxerrors();
 
   // From here on the state's destructor closes the video subsystem again.
-  state_ = std::make_unique<state>();
-  state& s = *state_;
+  auto made = std::make_unique<x11window>();
+  x11window& s = *made;
   s.signalled = signalled;
   const int display = displayunderpointer();
   // As many device pixels a canvas pixel as the desktop's scale asks for,
@@ -372,26 +379,25 @@ window::window(const char* title, iconsource icon) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   s.showntime = millisecondclock();
   showwindow(s.display, s.xwindow);
+  return made;
 }
 
-window::~window() = default;
-
-window::state::~state() {
+x11window::~x11window() {
   sender.reset();  // before SDL closes the connection
   pictureholder.reset();
   if (window != nullptr) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<canvas> window::makepicture() {
-  std::uint32_t* memory = state_->sender->picturememory();
-  state_->picturememory = memory;
+std::unique_ptr<canvas> x11window::makepicture() {
+  std::uint32_t* memory = sender->picturememory();
+  picturememory = memory;
   return memory != nullptr ? std::make_unique<canvas>(memory) : std::make_unique<canvas>();
 }
 
-void window::hidecursor() { state_->input.askcursorhidden(); }
+void x11window::hidecursor() { input.askcursorhidden(); }
 
-void window::state::resized(int w, int h) {
+void x11window::resized(int w, int h) {
   if (w == width && h == height) return;
   width = w;
   height = h;
@@ -413,7 +419,7 @@ void window::state::resized(int w, int h) {
 // its frame fits the work area, its centre where it was unless the frame
 // would then cross the work area's edge. Full screen, only the picture
 // changes.
-void window::state::rescale() {
+void x11window::rescale() {
   const std::optional<std::string> resources = screenresources(display);
   const int dpi = desktopdpi(std::getenv("GDK_SCALE"), xftdpi(resources ? resources->c_str() : nullptr).c_str());
   if (const frameextents now = frameof(display, xwindow); now.left + now.right + now.top + now.bottom > 0) {
@@ -448,7 +454,7 @@ void window::state::rescale() {
 
 // The bands above, below, left and right of the picture, to the window's
 // background, which is black.
-void window::state::clearmargins() {
+void x11window::clearmargins() {
   const int l = left();
   const int t = top();
   const int r = l + area();
@@ -464,11 +470,11 @@ void window::state::clearmargins() {
 }
 
 // Minimised, or not on the screen at all: nobody sees what would be drawn.
-bool window::state::unseen() const {
+bool x11window::unseen() const {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
-void window::state::handle(const XEvent& event) {
+void x11window::handle(const XEvent& event) {
   if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display) &&
       event.xproperty.atom == resourcemanager) {
     rescale();
@@ -492,7 +498,7 @@ void window::state::handle(const XEvent& event) {
 //
 // A window manager that never shows the window (a hung one) would leave the
 // program waiting unseen: after a while it says so, once, and waits on.
-void window::state::waitforevents() {
+void x11window::waitforevents() {
   constexpr std::int32_t patience = 10000;  // ms; a loaded desktop maps a window within a few
   asked.reset();  // the pointer may be far from there by the time this returns
   if (XPending(display) != 0 || endsignalled()) return;  // read already, not yet handled
@@ -511,7 +517,7 @@ void window::state::waitforevents() {
   }
 }
 
-void window::state::pumpevents() {
+void x11window::pumpevents() {
   if (endsignalled()) input.requestclose();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -549,7 +555,7 @@ void window::state::pumpevents() {
 // The pointer where it is now, asked of the X server: the last motion event
 // may be old, for instance when the pointer came back into the window during
 // a window manager's drag, which takes the events.
-pointerplace window::state::querypointer() const {
+pointerplace x11window::querypointer() const {
   Window root = None;
   Window child = None;
   int rootx = 0;
@@ -560,8 +566,8 @@ pointerplace window::state::querypointer() const {
   return place;
 }
 
-pointersample window::pointer() {
-  state& st = *state_;
+pointersample x11window::pointer() {
+  x11window& st = *this;
   st.pumpevents();
   const std::uint32_t now = millisecondclock();
   const unsigned held = buttonsof(SDL_GetMouseState(nullptr, nullptr));
@@ -580,8 +586,8 @@ pointersample window::pointer() {
   return s;
 }
 
-void window::present(canvas& picture) {
-  state& s = *state_;
+void x11window::present(canvas& picture) {
+  x11window& s = *this;
   // Runs of rows that drawing changed; most of the picture stays the same
   // while the liquid rests, and sending rows is what costs.
   s.copy.present(picture, [&] { s.clearmargins(); }, [&](int first, int end) {
@@ -595,6 +601,6 @@ void window::present(canvas& picture) {
   s.sender->finish();
 }
 
-bool window::closerequested() { return closecheck(state_->input, *state_); }
+bool x11window::closerequested() { return closecheck(input, *this); }
 
 }  // namespace zembrola

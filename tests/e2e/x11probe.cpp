@@ -44,7 +44,7 @@
 #include "platform/canvas.h"
 #include "render/colours.h"
 #include "sim/cellindex.h"
-#include "tools/pngfile.h"
+#include "tests/e2e/picturesummary.h"
 
 namespace {
 
@@ -52,40 +52,8 @@ using zembrola::canvas;
 
 static_assert(canvas::width == canvas::height, "the picture is square");
 constexpr int side = canvas::width;
-constexpr int cell = zembrola::cellpixels;
-constexpr int cells = side / cell;
-constexpr int bands = 8;  // of 16 cell rows, 64 pixels each
-
-// A colour read back from the X server, 8-bit levels.
-struct rgb {
-  int r, g, b;
-};
-
-// How far a channel read back as 8 bits may lie from the colour drawn: one
-// step of the visual's channel where it has fewer than 8 bits (depth 16),
-// nothing otherwise.
-rgb slack{0, 0, 0};
-
-// A cell drawn this very frame has a density colour: grey with a fixed lift
-// of blue, at least as bright as one particle's. The fading overlay breaks
-// that pattern in the next frame.
-constexpr zembrola::rgb oneparticle = zembrola::densitycolour(1);
-constexpr int bluelift = oneparticle.b - oneparticle.r;
-static_assert(oneparticle.r == oneparticle.g && bluelift > 0);
-bool lit(rgb c) {
-  return c.r >= oneparticle.r - slack.r && std::abs(c.g - c.r) <= slack.r + slack.g &&
-         std::abs(c.b - (c.r + bluelift)) <= slack.r + slack.b;
-}
-// The brightest density colours: eight or more particles in a cell this
-// very frame.
-bool bright(rgb c) { return lit(c) && c.r >= zembrola::densitycolour(8).r - slack.r; }
-// What an area with no particles settles to under the fading overlay: the
-// fade colour, give or take what a visual with fewer bits a channel makes of
-// it.
-constexpr zembrola::rgb fade = zembrola::fadecolour;
-bool darkred(rgb c) {
-  return c.r >= fade.r / 2 && c.r <= fade.r + 8 && c.g <= fade.g + 4 && c.b <= fade.b + 4;
-}
+using picturesummary::rgb;
+using picturesummary::slack;
 
 int canvasfacts() {
   const zembrola::rgb m = zembrola::markercolour;
@@ -113,20 +81,6 @@ int level(unsigned long pixel, unsigned long mask) {
 int stepof(unsigned long mask) {
   const unsigned long top = mask >> shiftof(mask);
   return top >= 255 || top == 0 ? 0 : static_cast<int>((255 + top - 1) / top);
-}
-
-bool writepng(const char* path, const std::vector<rgb>& px) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(px.size() * 3);
-  for (const rgb& c : px) {
-    bytes.push_back(static_cast<unsigned char>(c.r));
-    bytes.push_back(static_cast<unsigned char>(c.g));
-    bytes.push_back(static_cast<unsigned char>(c.b));
-  }
-  std::string why;
-  if (zembrola::writepngfile(path, side, side, false, bytes.data(), why)) return true;
-  std::fprintf(stderr, "x11probe: %s: %s\n", path, why.c_str());
-  return false;
 }
 
 int cursor(Display* d) {
@@ -216,31 +170,8 @@ int picture(Display* d, Window w, const char* path, int cornerx, int cornery, in
     }
   }
   XDestroyImage(image);
-  if (!writepng(path, px)) return 2;
-
-  // Each cell is one flat 4 x 4 square; its inner pixel speaks for it.
-  std::array<int, bands> litcells{}, brightcells{}, darkcells{};
-  for (int row = 0; row < cells; ++row) {
-    for (int col = 0; col < cells; ++col) {
-      const rgb c = px[static_cast<std::size_t>((row * cell + 1) * side + col * cell + 1)];
-      const int band = row / (cells / bands);
-      if (lit(c)) ++litcells[static_cast<std::size_t>(band)];
-      if (bright(c)) ++brightcells[static_cast<std::size_t>(band)];
-      if (darkred(c)) ++darkcells[static_cast<std::size_t>(band)];
-    }
-  }
-  // One band per column, top of the picture first; a band holds 2048 cells.
-  std::printf("lit");
-  for (int n : litcells) std::printf(" %d", n);
-  std::printf("\nbright");
-  for (int n : brightcells) std::printf(" %d", n);
-  std::printf("\ndarkred");
-  for (int n : darkcells) std::printf(" %d", n);
-  const rgb top = px[static_cast<std::size_t>(10 * side + 10)];
-  const rgb bottom = px[static_cast<std::size_t>(509 * side + 256)];
-  std::printf("\nsample top=%d,%d,%d bottom=%d,%d,%d\n", top.r, top.g, top.b, bottom.r, bottom.g,
-              bottom.b);
-  std::printf("mixedblocks %d\n", mixedblocks);
+  if (!picturesummary::writepicture(path, px, "x11probe")) return 2;
+  picturesummary::print(px, mixedblocks);
   return 0;
 }
 
