@@ -9,19 +9,8 @@ ensure_packages() {
       "your distribution's equivalents): $*" >&2
     return 0
   fi
-  # A package counts as present when an installed one provides it (Debian
-  # 13's libsdl2-compat-dev provides libsdl2-dev).
-  local provided
-  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
-    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
   local missing=()
-  local package
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
-      ! grep -qxF "$package" <<<"$provided"; then
-      missing+=("$package")
-    fi
-  done
+  read -r -a missing <<<"$(missing_packages "$@")"
   [ ${#missing[@]} -eq 0 ] && return 0
 
   local sudo=()
@@ -39,6 +28,26 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Prints which of the named Debian packages are not installed, on one line
+# (nothing where there is no dpkg).
+missing_packages() {
+  command -v dpkg-query >/dev/null 2>&1 || return 0
+  # A package counts as present when an installed one provides it (Debian
+  # 13's libsdl2-compat-dev provides libsdl2-dev).
+  local provided
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
+      ! grep -qxF "$package" <<<"$provided"; then
+      missing+=("$package")
+    fi
+  done
+  echo "${missing[*]}"
+}
+
 # What building the program needs.
 build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev libstb-dev)
 
@@ -54,10 +63,14 @@ test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb
 # dpkg-shlibdeps, which finds its dependencies.
 deb_packages=(dpkg-dev)
 
-# What ./dist.sh needs besides the build and deb_packages: the MinGW-w64 cross
-# compiler, wine (the build runs its icon tool) and NSIS for the Windows
-# installer; emscripten and node (the favicon's tool) for the page.
-dist_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis emscripten nodejs)
+# What each of ./dist.sh's artefacts needs. The Debian package: the build and
+# deb_packages. The Windows installer and zip: the MinGW-w64 cross compiler,
+# NSIS, and the native compiler and stb for the icon tool that draws the
+# icon (no wine: nothing Windows runs). The page: emscripten, node (the icon
+# tool runs under it) and stb.
+dist_deb_packages=("${build_packages[@]}" "${deb_packages[@]}")
+dist_windows_packages=(cmake make g++ libstb-dev g++-mingw-w64-x86-64-posix nsis)
+dist_web_packages=(cmake make libstb-dev emscripten nodejs)
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
