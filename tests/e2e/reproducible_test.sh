@@ -58,9 +58,11 @@ pass "./dist.sh ${artefacts[*]} in $one: $(wc -l <"$one/dist/SHA256SUMS") files 
 
 # The second clone's .deb alone first, on its own tree.
 if [ ${#artefacts[@]} -eq 0 ] || [[ " ${artefacts[*]} " == *" deb "* ]]; then
+  alone=$(date +%s)
   dist "$two" "$work/deb.log" UTC deb || finish
+  alone=$(($(date +%s) - alone))
   if [ "$(present "$two")" = "$(listed "$two")" ] && [ "$(sums "$two")" = "$(sumsof deb "$(sums "$one")")" ]; then
-    pass "./dist.sh deb alone, in another clone: the .deb alone, the same bytes as among all"
+    pass "./dist.sh deb alone, in another clone: the .deb alone, the same bytes as among all ($alone s)"
   else
     fail "./dist.sh deb alone makes the same .deb" "alone: $(sums "$two"); among all: $(sums "$one")"
   fi
