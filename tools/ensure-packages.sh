@@ -54,10 +54,13 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev lib
 # What the tests need besides: a second compiler, the test and benchmark
 # libraries, a virtual X server with a window manager and the tools that
 # watch it, an ssh server and client with X11 forwarding (xauth), the
-# validators of the installed desktop files, lintian for the Debian package
-# and debootstrap for the clean Debian roots it is installed in.
+# validators of the installed desktop files, lintian for the Debian package,
+# debootstrap for the clean Debian roots it is installed in, and for the
+# release files built twice the time zones they are built in and diffoscope,
+# which shows how two builds differ when they do.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
-  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap)
+  openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap
+  tzdata diffoscope-minimal)
 
 # What the Debian package needs besides the build: Debian's build flags and
 # dpkg-shlibdeps, which finds its dependencies.
@@ -67,18 +70,19 @@ deb_packages=(dpkg-dev)
 # deb_packages. The Windows installer and zip: the MinGW-w64 cross compiler,
 # NSIS, and the native compiler and stb for the icon tool that draws the
 # icon (no wine: nothing Windows runs). The page: emscripten, node (the icon
-# tool runs under it) and stb.
+# tool runs under it) and stb. Both zips: Info-ZIP's zip.
 dist_deb_packages=("${build_packages[@]}" "${deb_packages[@]}")
-dist_windows_packages=(cmake make g++ libstb-dev g++-mingw-w64-x86-64-posix nsis)
-dist_web_packages=(cmake make libstb-dev emscripten nodejs)
+dist_windows_packages=(cmake make g++ libstb-dev g++-mingw-w64-x86-64-posix nsis zip)
+dist_web_packages=(cmake make libstb-dev emscripten nodejs zip)
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
 
 # The Windows build: the MinGW-w64 cross compiler (-posix: std::mutex and
 # clock_gettime), GoogleTest's sources to build with it, wine to run what it
-# makes, NSIS for the installer, ImageMagick for screenshots of wine's desktop.
-windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagemagick)
+# makes, NSIS for the installer and zip for the zip, ImageMagick for
+# screenshots of wine's desktop.
+windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip imagemagick)
 
 # What the web build and its tests need: Debian's emscripten (offline, its
 # system libraries ready-built), node for the headless driver and

@@ -47,14 +47,14 @@ dist() {
 sums() { cat "$1/dist/SHA256SUMS"; }
 # The lines of SHA256SUMS ($2) that name an artefact's files.
 declare -A pattern=([deb]='\.deb$' [windows]='-win64\.(exe|zip)$' [web]='-web\.zip$')
-sumsof() { grep -E "${pattern[$1]}" <<<"$2"; }
+sumsof() { grep -E -e "${pattern[$1]}" <<<"$2"; }
 # The file names in SHA256SUMS, and those in dist/ beside it.
 listed() { awk '{ print $2 }' "$1/dist/SHA256SUMS" | sort; }
 present() { ls "$1/dist" | grep -vx SHA256SUMS | sort; }
 
 started=$(date +%s)
 dist "$one" "$work/one.log" UTC "${artefacts[@]}" || finish
-pass "./dist.sh ${artefacts[*]} in $one: $(wc -l <"$one/dist/SHA256SUMS") files ($(($(date +%s) - started)) s)"
+pass "./dist.sh ${artefacts[*]:-(all)} in $one: $(wc -l <"$one/dist/SHA256SUMS") files ($(($(date +%s) - started)) s)"
 
 # The second clone's .deb alone first, on its own tree.
 if [ ${#artefacts[@]} -eq 0 ] || [[ " ${artefacts[*]} " == *" deb "* ]]; then
