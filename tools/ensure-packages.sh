@@ -39,8 +39,9 @@ missing_packages() {
     sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
   local missing=()
   local package
+  # One status line for each architecture the package is installed for.
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
+    if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
       ! grep -qxF "$package" <<<"$provided"; then
       missing+=("$package")
     fi
