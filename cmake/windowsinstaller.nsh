@@ -11,10 +11,11 @@ SetDateSave off
 BrandingText "Zembrola ${VERSION}"
 
 ; The welcome page says what is installed, and that an earlier Zembrola is
-; replaced; there is nothing to close first.
+; replaced; there is nothing to close first. (The page is an InstallOptions
+; dialog, which reads \r\n, not NSIS's $\r$\n, as a line break.)
 !define MUI_WELCOMEPAGE_TEXT "This installs Zembrola ${VERSION}, a small toy: 8000 particles that fall, \
-pool like a liquid and follow the mouse.$\r$\n$\r$\nAn earlier Zembrola on this computer is replaced by \
-this one.$\r$\n$\r$\nClick Next to continue."
+pool like a liquid and follow the mouse.\r\n\r\nAn earlier Zembrola on this computer is replaced by \
+this one.\r\n\r\nClick Next to continue."
 
 ; The licence as a notice: it grants, and asks for no agreement.
 !macro zembrolalicencepage file

@@ -106,7 +106,11 @@ wine "$installer" >"$work/out" 2>"$work/err" &
 app_pid=$!
 waitfor 30 onpage "Welcome to Zembrola Setup"
 welcome=$(page)
-if grep -qF "This installs Zembrola $version" <<<"$welcome" && ! grep -qi 'close all other applications' <<<"$welcome"; then
+# Its paragraphs, each its own line: a line break written as NSIS's own
+# escape would end the text after the first.
+if grep -qF "This installs Zembrola $version" <<<"$welcome" &&
+  grep -qxF "An earlier Zembrola on this computer is replaced by this one." <<<"$welcome" &&
+  ! grep -qi 'close all other applications' <<<"$welcome"; then
   pass "the welcome page in the installer's own words"
 else
   fail "the welcome page in the installer's own words" "$welcome"
