@@ -59,7 +59,7 @@ step() {
   echo "$message"
   echo "=== $message: $*" >>"$log"
   if ! "$@" >>"$log" 2>&1 </dev/null; then
-    echo "failed: $message. The end of build/dist.log, which has the whole output:" >&2
+    echo "failed: ${message#"${message%%[! ]*}"}. The end of build/dist.log, which has the whole output:" >&2
     tail -n 25 "$log" | sed 's/^/  /' >&2
     exit 1
   fi
