@@ -15,8 +15,9 @@
 # purged in clean Debian 12 and 13 roots). The release tree's determinism
 # test runs the headless drivers of the first four and its own and compares
 # their output byte for byte; its soak runs 50,000 frames of random pointer
-# input beside the sanitizer build's 5,000 and compares their states. Then,
-# with Clang, build/fuzz fuzzes the two input readers. Every tree here is
+# input beside the sanitizer build's 5,000 and compares their states. Then
+# ./dist.sh runs in two clones of the last commit, which must make the same
+# bytes, and, with Clang, build/fuzz fuzzes the two input readers. Every tree here is
 # built with warnings as errors (the presets' ZEMBROLA_WERROR), by GCC and
 # by Clang alike.
 # Run by sh (`sh ./test.sh`), it starts again under bash.
@@ -114,6 +115,13 @@ ctest --preset web
 
 echo "== Tests of the release tree"
 ctest --preset release
+
+# The release files as a distribution checks them: every artefact made in
+# two fresh clones of the last commit (not of changes not yet committed), in
+# different folders, a minute apart and in different time zones, gives the
+# same SHA256SUMS; `./dist.sh deb` alone the same .deb; and none needs wine.
+echo "== Release files: the same bytes from two clones"
+bash tests/e2e/reproducible_test.sh "$PWD" "$PWD/build/reproducible"
 
 # The two input readers under libFuzzer, for a bounded time each (the fuzz
 # preset's ZEMBROLA_FUZZ_SECONDS); what they find stays in build/fuzz/tests/fuzz/corpus.

@@ -13,9 +13,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Wine's configuration lives in the build tree: made once by the first run,
-# and shared by the build steps and the tests.
-find_program(ZEMBROLA_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${ZEMBROLA_WINE})
+# The tests run under wine, with its configuration in the build tree: made
+# once by the first run, and shared by the test discovery and the tests. The
+# programs and the installer build without it.
+find_program(ZEMBROLA_WINE wine)
+if(ZEMBROLA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${ZEMBROLA_WINE})
+endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -9,19 +9,8 @@ ensure_packages() {
       "your distribution's equivalents): $*" >&2
     return 0
   fi
-  # A package counts as present when an installed one provides it (Debian
-  # 13's libsdl2-compat-dev provides libsdl2-dev).
-  local provided
-  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
-    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
   local missing=()
-  local package
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
-      ! grep -qxF "$package" <<<"$provided"; then
-      missing+=("$package")
-    fi
-  done
+  read -r -a missing <<<"$(missing_packages "$@")"
   [ ${#missing[@]} -eq 0 ] && return 0
 
   local sudo=()
@@ -39,6 +28,27 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Prints which of the named Debian packages are not installed, on one line
+# (nothing where there is no dpkg).
+missing_packages() {
+  command -v dpkg-query >/dev/null 2>&1 || return 0
+  # A package counts as present when an installed one provides it (Debian
+  # 13's libsdl2-compat-dev provides libsdl2-dev).
+  local provided
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
+  local missing=()
+  local package
+  # One status line for each architecture the package is installed for.
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
+      ! grep -qxF "$package" <<<"$provided"; then
+      missing+=("$package")
+    fi
+  done
+  echo "${missing[*]}"
+}
+
 # What building the program needs: SDL2 and Xlib for X11, libwayland, the
 # protocols' descriptions and libdecor for Wayland; and libdecor's plugin,
 # which draws the title bar where the compositor draws none (GNOME,
@@ -52,27 +62,34 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libxext-dev lib
 # validators of the installed desktop files, lintian for the Debian package
 # and debootstrap for the clean Debian roots it is installed in; headless
 # Wayland compositors with their screenshot tools (sway with grim, weston)
-# and jq, which reads sway's answers.
+# and jq, which reads sway's answers; for the release files built twice
+# the time zones they are built in and diffoscope, which shows how two
+# builds differ when they do.
 test_packages=(clang libgtest-dev libpng-dev libbenchmark-dev libxfixes-dev xvfb xdotool x11-utils
   openbox wmctrl desktop-file-utils appstream openssh-server openssh-client xauth lintian debootstrap
-  sway grim weston jq)
+  sway grim weston jq tzdata diffoscope-minimal)
 
 # What the Debian package needs besides the build: Debian's build flags and
 # dpkg-shlibdeps, which finds its dependencies.
 deb_packages=(dpkg-dev)
 
-# What ./dist.sh needs besides the build and deb_packages: the MinGW-w64 cross
-# compiler, wine (the build runs its icon tool) and NSIS for the Windows
-# installer; emscripten and node (the favicon's tool) for the page.
-dist_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis emscripten nodejs)
+# What each of ./dist.sh's artefacts needs. The Debian package: the build and
+# deb_packages. The Windows installer and zip: the MinGW-w64 cross compiler,
+# NSIS, and the native compiler and stb for the icon tool that draws the
+# icon (no wine: nothing Windows runs). The page: emscripten, node (the icon
+# tool runs under it) and stb. Both zips: Info-ZIP's zip.
+dist_deb_packages=("${build_packages[@]}" "${deb_packages[@]}")
+dist_windows_packages=(cmake make g++ libstb-dev g++-mingw-w64-x86-64-posix nsis zip)
+dist_web_packages=(cmake make libstb-dev emscripten nodejs zip)
 
 # What remaking the README's animation needs (tools/animation.sh).
 animation_packages=(ffmpeg)
 
 # The Windows build: the MinGW-w64 cross compiler (-posix: std::mutex and
 # clock_gettime), GoogleTest's sources to build with it, wine to run what it
-# makes, NSIS for the installer, ImageMagick for screenshots of wine's desktop.
-windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagemagick)
+# makes, NSIS for the installer and zip for the zip, ImageMagick for
+# screenshots of wine's desktop.
+windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip imagemagick)
 
 # What the web build and its tests need: Debian's emscripten (offline, its
 # system libraries ready-built), node for the headless driver and
