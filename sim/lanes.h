@@ -177,6 +177,8 @@ class lanes {
 // They are built into every x86-64 program but run only where the processor
 // has the instructions: each function carries its target instead of the
 // whole build, and the update asks the processor which width it may take.
+// (GCC 12 warns wrongly about many AVX-512 intrinsics, GCC bug 105593: a
+// file that uses `lanes8` turns that warning off, as sim/lanes8.cpp does.)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZEMBROLA_WIDE_LANES 1
 #include <immintrin.h>
@@ -238,17 +240,26 @@ struct lanes4 {
   ZEMBROLA_AVX2 static ids gatherint(const void* base, ids offsets) {
     return _mm256_cvtepi32_epi64(_mm256_i64gather_epi32(static_cast<const int*>(base), offsets, 1));
   }
-  // Stores each lane where `m` holds, at `base` + its offset. The offsets
-  // of the lanes stored must differ.
-  ZEMBROLA_AVX2 static void scatter(void* base, ids offsets, reals v, mask m) {
+  // Stores each lane at `base` + its offset, in lane order.
+  ZEMBROLA_AVX2 static void scatter(void* base, ids offsets, reals v) {
     alignas(32) double values[width];
     alignas(32) std::int64_t at[width];
     _mm256_store_pd(values, v);
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
-    for (unsigned b = bits(m); b != 0; b &= b - 1) {
-      const int k = __builtin_ctz(b);
-      *reinterpret_cast<double*>(static_cast<char*>(base) + at[k]) = values[k];
-    }
+    for (int k = 0; k < width; ++k) *reinterpret_cast<double*>(static_cast<char*>(base) + at[k]) = values[k];
+  }
+  // Stores the lanes of `a` and `b` side by side, each pair at `base` + its
+  // lane's offset, in lane order: a vect2d a lane.
+  ZEMBROLA_AVX2 static void storepairs(void* base, ids offsets, reals a, reals b) {
+    alignas(32) std::int64_t at[width];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    const __m256d even = _mm256_unpacklo_pd(a, b);  // the pairs of lanes 0 and 2
+    const __m256d odd = _mm256_unpackhi_pd(a, b);   // of lanes 1 and 3
+    char* const p = static_cast<char*>(base);
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[0]), _mm256_castpd256_pd128(even));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[1]), _mm256_castpd256_pd128(odd));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[2]), _mm256_extractf128_pd(even, 1));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[3]), _mm256_extractf128_pd(odd, 1));
   }
 
   // Clears the wide registers' upper halves before plain SSE code runs,
@@ -269,10 +280,7 @@ struct lanes8 {
   ZEMBROLA_AVX512 static reals sub(reals a, reals b) { return _mm512_sub_pd(a, b); }
   ZEMBROLA_AVX512 static reals mul(reals a, reals b) { return _mm512_mul_pd(a, b); }
   ZEMBROLA_AVX512 static reals div(reals a, reals b) { return _mm512_div_pd(a, b); }
-  // GCC 12's plain forms of a few of these start from an undefined vector
-  // and warn that it may be used uninitialised (GCC bug 105593); the forms
-  // with an all-lanes mask say the same without it.
-  ZEMBROLA_AVX512 static reals sqrt(reals a) { return _mm512_maskz_sqrt_pd(0xff, a); }
+  ZEMBROLA_AVX512 static reals sqrt(reals a) { return _mm512_sqrt_pd(a); }
 
   ZEMBROLA_AVX512 static mask less(reals a, reals b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
   ZEMBROLA_AVX512 static mask greater(reals a, reals b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
@@ -293,17 +301,28 @@ struct lanes8 {
   ZEMBROLA_AVX512 static ids pickids(mask m, ids a, ids b) { return _mm512_mask_blend_epi64(m, b, a); }
   template <int n>
   ZEMBROLA_AVX512 static ids shiftup(ids a) {
-    return _mm512_maskz_slli_epi64(0xff, a, n);
+    return _mm512_slli_epi64(a, n);
   }
 
-  ZEMBROLA_AVX512 static reals gather(const void* base, ids offsets) {
-    return _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, offsets, base, 1);
-  }
+  ZEMBROLA_AVX512 static reals gather(const void* base, ids offsets) { return _mm512_i64gather_pd(offsets, base, 1); }
   ZEMBROLA_AVX512 static ids gatherint(const void* base, ids offsets) {
-    return _mm512_maskz_cvtepi32_epi64(0xff, _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xff, offsets, base, 1));
+    return _mm512_cvtepi32_epi64(_mm512_i64gather_epi32(offsets, base, 1));
   }
-  ZEMBROLA_AVX512 static void scatter(void* base, ids offsets, reals v, mask m) {
-    _mm512_mask_i64scatter_pd(base, m, offsets, v, 1);
+  ZEMBROLA_AVX512 static void scatter(void* base, ids offsets, reals v) { _mm512_i64scatter_pd(base, offsets, v, 1); }
+  ZEMBROLA_AVX512 static void storepairs(void* base, ids offsets, reals a, reals b) {
+    alignas(64) std::int64_t at[width];
+    _mm512_store_si512(at, offsets);
+    const __m512d even = _mm512_unpacklo_pd(a, b);  // the pairs of lanes 0, 2, 4, 6
+    const __m512d odd = _mm512_unpackhi_pd(a, b);   // of lanes 1, 3, 5, 7
+    char* const p = static_cast<char*>(base);
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[0]), _mm512_castpd512_pd128(even));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[1]), _mm512_castpd512_pd128(odd));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[2]), _mm512_extractf64x2_pd(even, 1));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[3]), _mm512_extractf64x2_pd(odd, 1));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[4]), _mm512_extractf64x2_pd(even, 2));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[5]), _mm512_extractf64x2_pd(odd, 2));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[6]), _mm512_extractf64x2_pd(even, 3));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + at[7]), _mm512_extractf64x2_pd(odd, 3));
   }
 
   ZEMBROLA_AVX512 static void leave() { _mm256_zeroupper(); }

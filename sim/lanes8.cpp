@@ -1,4 +1,11 @@
 // The update's pass in eight lanes, for processors with AVX-512.
+//
+// GCC 12's AVX-512 intrinsics start many results from an undefined vector
+// and then warn that it may be used uninitialised (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include "sim/lanes.h"
 #define ZEMBROLA_LANES_TARGET ZEMBROLA_AVX512
 #include "sim/lanepasses.h"

@@ -29,12 +29,20 @@ namespace zembrola::inlanes {
 static_assert(sizeof(body) == 64, "a particle's record is found at its id times 64");
 
 // The walks of one group, lane by lane in vectors: the moved particle
-// (position, velocity, radius, weight), the walk's next particle, and how
-// many overlaps it resolved. A step works the overlap test and the push of
+// (position, velocity, radius, weight), the particle the lane reads next,
+// and how many overlaps the walk resolved. A step works the overlap test and the push of
 // every lane, and the exchange of momentum of the step before: no position
 // of a walk depends on a velocity, so the divisions of the exchange need not
 // hold up the next push. The listed particle's velocity is read with its
 // position, and nothing else changes it before its exchange.
+//
+// Which particle a lane reads next follows the list's links alone, never a
+// test's outcome, so the loads of the next step need not wait for this one:
+// a walk stopped after three overlaps reads on along its list, and a lane
+// whose list has ended reads its own particle, writing each back unchanged.
+// Neither is seen: the lane's list and its particle are no other lane's,
+// and its own particle is written from the lane when it settles. So every
+// lane reads and writes in every step, without masks.
 template <class L>
 struct group {
   using reals = typename L::reals;
@@ -44,17 +52,17 @@ struct group {
 
   body* bodies;
   reals x, y, vx, vy, radius, imass;
-  ids next, self, afterself, resolved;
+  ids cursor, self, afterself, resolved;
   mask going;  // the lanes whose walk goes on
 
   // The exchange still to be made: the push along (sx, sy), its squared
   // length, the pair's weights, the listed particle's velocity and where it
-  // is, in the lanes that pushed and those that stepped.
+  // is, in the lanes that pushed.
   reals sx, sy, length2, weights, otherimass, othervx, othervy;
   ids otheroffset;
-  mask pushed, stepped;
+  mask pushed;
 
-  ZEMBROLA_LANES_TARGET void load(const walk* walks) {
+  ZEMBROLA_LANES_TARGET void load(const walk* walks, int count) {
     alignas(64) double v[6][width];
     alignas(64) std::int64_t n[4][width];
     for (int k = 0; k < width; ++k) {
@@ -65,8 +73,9 @@ struct group {
       v[3][k] = w.held.vel.y();
       v[4][k] = w.held.radius;
       v[5][k] = w.held.imass;
-      n[0][k] = w.next;
-      n[1][k] = w.self;
+      // A lane without a particle reads the first lane's.
+      n[1][k] = k < count ? w.self : walks[0].self;
+      n[0][k] = w.next != nobody ? w.next : n[1][k];
       n[2][k] = w.afterself;
       n[3][k] = w.resolved;
     }
@@ -76,16 +85,19 @@ struct group {
     vy = L::load(v[3]);
     radius = L::load(v[4]);
     imass = L::load(v[5]);
-    next = L::loadids(n[0]);
+    cursor = L::loadids(n[0]);
     self = L::loadids(n[1]);
     afterself = L::loadids(n[2]);
     resolved = L::loadids(n[3]);
-    going = L::butnot(L::every(), L::equal(next, L::allids(nobody)));
+    going = L::butnot(L::every(), L::equal(cursor, self));
     pushed = L::none();
-    stepped = L::none();
     const reals zero = L::all(0.0);
-    sx = sy = length2 = weights = otherimass = othervx = othervy = zero;
-    otheroffset = L::allids(0);
+    sx = sy = length2 = weights = otherimass = zero;
+    // Nothing is exchanged before the first step: the lanes write their own
+    // particles' velocities back as they are.
+    otheroffset = L::template shiftup<6>(self);
+    othervx = L::gather(&bodies->vel.x, otheroffset);
+    othervy = L::gather(&bodies->vel.y, otheroffset);
   }
 
   ZEMBROLA_LANES_TARGET void storeto(walk* walks) const {
@@ -95,7 +107,7 @@ struct group {
     L::store(v[1], y);
     L::store(v[2], vx);
     L::store(v[3], vy);
-    L::storeids(n[0], next);
+    L::storeids(n[0], L::pickids(going, cursor, L::allids(nobody)));
     L::storeids(n[1], resolved);
     for (int k = 0; k < width; ++k) {
       walk& w = walks[k];
@@ -112,8 +124,7 @@ struct group {
   // One listed particle tested, and pushed where it overlaps, in every lane
   // still walking; then the exchange of the step before.
   ZEMBROLA_LANES_TARGET void step() {
-    // A lane that has ended reads particle 0 and writes nothing.
-    const ids offset = L::template shiftup<6>(L::pickids(going, next, L::allids(0)));
+    const ids offset = L::template shiftup<6>(cursor);
     const reals ox = L::gather(&bodies->pos.x, offset);
     const reals oy = L::gather(&bodies->pos.y, offset);
     const reals oradius = L::gather(&bodies->radius, offset);
@@ -149,8 +160,8 @@ struct group {
     x = L::pick(push, L::add(x, L::mul(px, L::div(imass, m))), x);
     y = L::pick(push, L::add(y, L::mul(py, L::div(imass, m))), y);
     const reals oshare = L::div(oimass, m);
-    L::scatter(&bodies->pos.x, offset, L::pick(push, L::sub(ox, L::mul(px, oshare)), ox), going);
-    L::scatter(&bodies->pos.y, offset, L::pick(push, L::sub(oy, L::mul(py, oshare)), oy), going);
+    L::storepairs(&bodies->pos, offset, L::pick(push, L::sub(ox, L::mul(px, oshare)), ox),
+                  L::pick(push, L::sub(oy, L::mul(py, oshare)), oy));
     const reals ovx = L::gather(&bodies->vel.x, offset);
     const reals ovy = L::gather(&bodies->vel.y, offset);
 
@@ -164,14 +175,14 @@ struct group {
     othervy = ovy;
     otheroffset = offset;
     pushed = push;
-    stepped = going;
 
     // The walk steps over its own particle, and stops after three overlaps.
     const ids after = L::pickids(L::equal(link, self), afterself, link);
+    const mask ended = L::equal(after, L::allids(nobody));
     resolved = L::pickids(hit, L::addids(resolved, L::allids(1)), resolved);
     const mask stop = L::both(hit, L::equal(resolved, L::allids(collisionsperupdate)));
-    next = L::pickids(L::butnot(going, stop), after, L::allids(nobody));
-    going = L::butnot(L::every(), L::equal(next, L::allids(nobody)));
+    going = L::butnot(L::butnot(going, stop), ended);
+    cursor = L::pickids(L::either(ended, L::equal(cursor, self)), self, after);
   }
 
   // The exchange of momentum of the last step, as `respond` makes it: along
@@ -187,12 +198,9 @@ struct group {
     const reals jy = L::mul(sy, j);
     vx = L::pick(approaching, L::add(vx, L::mul(jx, imass)), vx);
     vy = L::pick(approaching, L::add(vy, L::mul(jy, imass)), vy);
-    L::scatter(&bodies->vel.x, otheroffset, L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx),
-               stepped);
-    L::scatter(&bodies->vel.y, otheroffset, L::pick(approaching, L::sub(othervy, L::mul(jy, otherimass)), othervy),
-               stepped);
+    L::storepairs(&bodies->vel, otheroffset, L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx),
+                  L::pick(approaching, L::sub(othervy, L::mul(jy, otherimass)), othervy));
     pushed = L::none();
-    stepped = L::none();
   }
 };
 
@@ -215,7 +223,7 @@ ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid
 
   group<L> g;
   g.bodies = bodies;
-  g.load(walks);
+  g.load(walks, count);
   bool stepped = false;
   while (g.walking() > plainwalks) {
     g.step();
