@@ -202,6 +202,8 @@ struct lanes4 {
   ZEMBROLA_AVX2 static reals mul(reals a, reals b) { return _mm256_mul_pd(a, b); }
   ZEMBROLA_AVX2 static reals div(reals a, reals b) { return _mm256_div_pd(a, b); }
   ZEMBROLA_AVX2 static reals sqrt(reals a) { return _mm256_sqrt_pd(a); }
+  // The sign flipped, as unary minus flips it (0 gives -0, a NaN's too).
+  ZEMBROLA_AVX2 static reals negate(reals a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
 
   // Ordered comparisons, false for a NaN, as the scalar ones.
   ZEMBROLA_AVX2 static mask less(reals a, reals b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
@@ -232,27 +234,25 @@ struct lanes4 {
     return _mm256_slli_epi64(a, n);
   }
 
-  // The double at `base` + offset of each lane, and the 32-bit integer there,
-  // widened with its sign.
-  ZEMBROLA_AVX2 static reals gather(const void* base, ids offsets) {
-    return _mm256_i64gather_pd(static_cast<const double*>(base), offsets, 1);
-  }
+  // The 32-bit integer at `base` + offset of each lane, widened with its
+  // sign.
   ZEMBROLA_AVX2 static ids gatherint(const void* base, ids offsets) {
     return _mm256_cvtepi32_epi64(_mm256_i64gather_epi32(static_cast<const int*>(base), offsets, 1));
   }
-  // Stores each lane at `base` + its offset, in lane order.
-  ZEMBROLA_AVX2 static void scatter(void* base, ids offsets, reals v) {
-    alignas(32) double values[width];
-    alignas(32) std::int64_t at[width];
-    _mm256_store_pd(values, v);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
-    for (int k = 0; k < width; ++k) *reinterpret_cast<double*>(static_cast<char*>(base) + at[k]) = values[k];
+  // The pair of doubles at `base` + at[k] into lane k of `a` and `b`: a
+  // vect2d a lane, or two adjacent fields of a particle.
+  ZEMBROLA_AVX2 static void loadpairs(const void* base, const std::int64_t* at, reals& a, reals& b) {
+    const char* const p = static_cast<const char*>(base);
+    const auto pair = [p, at](int k) { return _mm_loadu_pd(reinterpret_cast<const double*>(p + at[k])); };
+    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
+    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
+    a = _mm256_unpacklo_pd(even, odd);
+    b = _mm256_unpackhi_pd(even, odd);
   }
-  // Stores the lanes of `a` and `b` side by side, each pair at `base` + its
-  // lane's offset, in lane order: a vect2d a lane.
-  ZEMBROLA_AVX2 static void storepairs(void* base, ids offsets, reals a, reals b) {
-    alignas(32) std::int64_t at[width];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+
+  // Stores the lanes of `a` and `b` side by side, each pair at `base` +
+  // at[k], in lane order.
+  ZEMBROLA_AVX2 static void storepairs(void* base, const std::int64_t* at, reals a, reals b) {
     const __m256d even = _mm256_unpacklo_pd(a, b);  // the pairs of lanes 0 and 2
     const __m256d odd = _mm256_unpackhi_pd(a, b);   // of lanes 1 and 3
     char* const p = static_cast<char*>(base);
@@ -281,6 +281,7 @@ struct lanes8 {
   ZEMBROLA_AVX512 static reals mul(reals a, reals b) { return _mm512_mul_pd(a, b); }
   ZEMBROLA_AVX512 static reals div(reals a, reals b) { return _mm512_div_pd(a, b); }
   ZEMBROLA_AVX512 static reals sqrt(reals a) { return _mm512_sqrt_pd(a); }
+  ZEMBROLA_AVX512 static reals negate(reals a) { return _mm512_xor_pd(a, _mm512_set1_pd(-0.0)); }
 
   ZEMBROLA_AVX512 static mask less(reals a, reals b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
   ZEMBROLA_AVX512 static mask greater(reals a, reals b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
@@ -304,14 +305,24 @@ struct lanes8 {
     return _mm512_slli_epi64(a, n);
   }
 
-  ZEMBROLA_AVX512 static reals gather(const void* base, ids offsets) { return _mm512_i64gather_pd(offsets, base, 1); }
   ZEMBROLA_AVX512 static ids gatherint(const void* base, ids offsets) {
     return _mm512_cvtepi32_epi64(_mm512_i64gather_epi32(offsets, base, 1));
   }
-  ZEMBROLA_AVX512 static void scatter(void* base, ids offsets, reals v) { _mm512_i64scatter_pd(base, offsets, v, 1); }
-  ZEMBROLA_AVX512 static void storepairs(void* base, ids offsets, reals a, reals b) {
-    alignas(64) std::int64_t at[width];
-    _mm512_store_si512(at, offsets);
+  ZEMBROLA_AVX512 static void loadpairs(const void* base, const std::int64_t* at, reals& a, reals& b) {
+    const char* const p = static_cast<const char*>(base);
+    const auto pair = [p, at](int k) { return _mm_loadu_pd(reinterpret_cast<const double*>(p + at[k])); };
+    __m512d even = _mm512_castpd128_pd512(pair(0));
+    __m512d odd = _mm512_castpd128_pd512(pair(1));
+    even = _mm512_insertf64x2(even, pair(2), 1);
+    odd = _mm512_insertf64x2(odd, pair(3), 1);
+    even = _mm512_insertf64x2(even, pair(4), 2);
+    odd = _mm512_insertf64x2(odd, pair(5), 2);
+    even = _mm512_insertf64x2(even, pair(6), 3);
+    odd = _mm512_insertf64x2(odd, pair(7), 3);
+    a = _mm512_unpacklo_pd(even, odd);
+    b = _mm512_unpackhi_pd(even, odd);
+  }
+  ZEMBROLA_AVX512 static void storepairs(void* base, const std::int64_t* at, reals a, reals b) {
     const __m512d even = _mm512_unpacklo_pd(a, b);  // the pairs of lanes 0, 2, 4, 6
     const __m512d odd = _mm512_unpackhi_pd(a, b);   // of lanes 1, 3, 5, 7
     char* const p = static_cast<char*>(base);

@@ -59,62 +59,91 @@ struct group {
   // length, the pair's weights, the listed particle's velocity and where it
   // is, in the lanes that pushed.
   reals sx, sy, length2, weights, otherimass, othervx, othervy;
-  ids otheroffset;
+  alignas(64) std::int64_t otherat[width];
   mask pushed;
 
-  ZEMBROLA_LANES_TARGET void load(const walk* walks, int count) {
-    alignas(64) double v[6][width];
-    alignas(64) std::int64_t n[4][width];
+  // Starts the walks of particles `first` to `first` + `count` - 1, whose
+  // searched slots are `searched`: keeps each old position, moves the
+  // particles and bounces them off the walls, as `moveandbounce` does, lane
+  // by lane, and finds where each walk begins. A lane without a particle
+  // holds the first lane's and is over from the start.
+  ZEMBROLA_LANES_TARGET void start(world& w, bodyid first, int count, const std::int32_t* searched) {
+    bodies = w.bodies.begin();
+    bodyrest* const rests = w.bodies.restdata();
+    alignas(64) std::int64_t at[width];
+    alignas(64) std::int64_t n[3][width];  // where each walk begins, its particle, the one after
+    alignas(64) double wallfactor[width];
     for (int k = 0; k < width; ++k) {
-      const walk& w = walks[k];
-      v[0][k] = w.held.pos.x();
-      v[1][k] = w.held.pos.y();
-      v[2][k] = w.held.vel.x();
-      v[3][k] = w.held.vel.y();
-      v[4][k] = w.held.radius;
-      v[5][k] = w.held.imass;
-      // A lane without a particle reads the first lane's.
-      n[1][k] = k < count ? w.self : walks[0].self;
-      n[0][k] = w.next != nobody ? w.next : n[1][k];
-      n[2][k] = w.afterself;
-      n[3][k] = w.resolved;
+      const bodyid id = k < count ? first + k : first;
+      at[k] = std::int64_t{id} * static_cast<std::int64_t>(sizeof(body));
+      n[1][k] = id;
+      wallfactor[k] = rests[id].wallfactor;
+      n[0][k] = id;
+      n[2][k] = nobody;
+      if (k < count) {
+        rests[id].lpos.emplace(bodies[id].pos.copy());
+        const bodylist* list = w.cellgrid.listat(searched[k]);
+        const bodyid head = list ? list->head : nobody;
+        const bodyid after = bodies[id].indexlink.next;
+        const bodyid begin = head == id ? after : head;
+        if (begin != nobody) n[0][k] = begin;
+        n[2][k] = after;
+      }
     }
-    x = L::load(v[0]);
-    y = L::load(v[1]);
-    vx = L::load(v[2]);
-    vy = L::load(v[3]);
-    radius = L::load(v[4]);
-    imass = L::load(v[5]);
+    reals ox, oy;
+    L::loadpairs(&bodies->pos, at, ox, oy);
+    L::loadpairs(&bodies->vel, at, othervx, othervy);
+    L::loadpairs(&bodies->radius, at, radius, imass);  // adjacent fields
+    for (int k = 0; k < width; ++k) otherat[k] = at[k];
+
+    const reals far = L::all(worldsize);
+    const reals near = L::all(0.0);
+    const reals k = L::load(wallfactor);
+    const reals mx = L::add(ox, L::mul(othervx, L::all(motionfactor)));
+    const reals my = L::add(oy, L::mul(othervy, L::all(motionfactor)));
+    const mask outx = L::either(L::both(L::greaterequal(mx, far), L::greater(othervx, near)),
+                                L::butnot(L::butnot(L::every(), L::greater(mx, near)), L::greaterequal(othervx, near)));
+    const mask outy = L::either(L::both(L::greaterequal(my, far), L::greater(othervy, near)),
+                                L::butnot(L::butnot(L::every(), L::greater(my, near)), L::greaterequal(othervy, near)));
+    vx = L::pick(outx, L::mul(L::negate(othervx), k), othervx);
+    vy = L::pick(outy, L::mul(L::negate(othervy), k), othervy);
+    x = mx;
+    y = L::pick(L::greater(my, far), far, my);
+
     cursor = L::loadids(n[0]);
     self = L::loadids(n[1]);
     afterself = L::loadids(n[2]);
-    resolved = L::loadids(n[3]);
+    resolved = L::allids(0);
     going = L::butnot(L::every(), L::equal(cursor, self));
     pushed = L::none();
     const reals zero = L::all(0.0);
     sx = sy = length2 = weights = otherimass = zero;
-    // Nothing is exchanged before the first step: the lanes write their own
-    // particles' velocities back as they are.
-    otheroffset = L::template shiftup<6>(self);
-    othervx = L::gather(&bodies->vel.x, otheroffset);
-    othervy = L::gather(&bodies->vel.y, otheroffset);
   }
 
-  ZEMBROLA_LANES_TARGET void storeto(walk* walks) const {
-    alignas(64) double v[4][width];
-    alignas(64) std::int64_t n[2][width];
+  // The walks as plain walks again, to go on or to settle.
+  ZEMBROLA_LANES_TARGET void storeto(walk* walks, int count) const {
+    alignas(64) double v[6][width];
+    alignas(64) std::int64_t n[4][width];
     L::store(v[0], x);
     L::store(v[1], y);
     L::store(v[2], vx);
     L::store(v[3], vy);
+    L::store(v[4], radius);
+    L::store(v[5], imass);
     L::storeids(n[0], L::pickids(going, cursor, L::allids(nobody)));
     L::storeids(n[1], resolved);
-    for (int k = 0; k < width; ++k) {
+    L::storeids(n[2], self);
+    L::storeids(n[3], afterself);
+    for (int k = 0; k < count; ++k) {
       walk& w = walks[k];
+      w.self = static_cast<bodyid>(n[2][k]);
+      w.next = static_cast<bodyid>(n[0][k]);
+      w.afterself = static_cast<bodyid>(n[3][k]);
+      w.resolved = static_cast<int>(n[1][k]);
       w.held.pos = lanes(v[0][k], v[1][k]);
       w.held.vel = lanes(v[2][k], v[3][k]);
-      w.next = static_cast<bodyid>(n[0][k]);
-      w.resolved = static_cast<int>(n[1][k]);
+      w.held.radius = v[4][k];
+      w.held.imass = v[5][k];
     }
   }
 
@@ -125,10 +154,12 @@ struct group {
   // still walking; then the exchange of the step before.
   ZEMBROLA_LANES_TARGET void step() {
     const ids offset = L::template shiftup<6>(cursor);
-    const reals ox = L::gather(&bodies->pos.x, offset);
-    const reals oy = L::gather(&bodies->pos.y, offset);
-    const reals oradius = L::gather(&bodies->radius, offset);
-    const reals oimass = L::gather(&bodies->imass, offset);
+    alignas(64) std::int64_t at[width];
+    L::storeids(at, offset);
+    reals ox, oy, oradius, oimass, ovx, ovy;
+    L::loadpairs(&bodies->pos, at, ox, oy);
+    L::loadpairs(&bodies->radius, at, oradius, oimass);  // adjacent fields
+    L::loadpairs(&bodies->vel, at, ovx, ovy);
     const ids link = L::gatherint(&bodies->indexlink.next, offset);
 
     // The overlap test as `overlapping` makes it: the squared distance
@@ -160,10 +191,8 @@ struct group {
     x = L::pick(push, L::add(x, L::mul(px, L::div(imass, m))), x);
     y = L::pick(push, L::add(y, L::mul(py, L::div(imass, m))), y);
     const reals oshare = L::div(oimass, m);
-    L::storepairs(&bodies->pos, offset, L::pick(push, L::sub(ox, L::mul(px, oshare)), ox),
+    L::storepairs(&bodies->pos, at, L::pick(push, L::sub(ox, L::mul(px, oshare)), ox),
                   L::pick(push, L::sub(oy, L::mul(py, oshare)), oy));
-    const reals ovx = L::gather(&bodies->vel.x, offset);
-    const reals ovy = L::gather(&bodies->vel.y, offset);
 
     exchange();
     sx = px;
@@ -173,7 +202,7 @@ struct group {
     otherimass = oimass;
     othervx = ovx;
     othervy = ovy;
-    otheroffset = offset;
+    for (int k = 0; k < width; ++k) otherat[k] = at[k];
     pushed = push;
 
     // The walk steps over its own particle, and stops after three overlaps.
@@ -198,7 +227,7 @@ struct group {
     const reals jy = L::mul(sy, j);
     vx = L::pick(approaching, L::add(vx, L::mul(jx, imass)), vx);
     vy = L::pick(approaching, L::add(vy, L::mul(jy, imass)), vy);
-    L::storepairs(&bodies->vel, otheroffset, L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx),
+    L::storepairs(&bodies->vel, otherat, L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx),
                   L::pick(approaching, L::sub(othervy, L::mul(jy, otherimass)), othervy));
     pushed = L::none();
   }
@@ -215,24 +244,13 @@ ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid
   constexpr int plainwalks = width / 4;
   static_assert(plainwalks <= 2);
   body* const bodies = w.bodies.begin();
-  bodyrest* const rests = w.bodies.restdata();
-
-  walk walks[width];
-  for (int k = 0; k < count; ++k) walks[k] = startwalk(w.cellgrid, bodies, rests, first + k, searched[k]);
-  for (int k = count; k < width; ++k) walks[k] = walk{nobody, nobody, nobody, 0, mover()};
 
   group<L> g;
-  g.bodies = bodies;
-  g.load(walks, count);
-  bool stepped = false;
-  while (g.walking() > plainwalks) {
-    g.step();
-    stepped = true;
-  }
-  if (stepped) {
-    g.exchange();
-    g.storeto(walks);
-  }
+  g.start(w, first, count, searched);
+  while (g.walking() > plainwalks) g.step();
+  g.exchange();
+  walk walks[width];
+  g.storeto(walks, count);
   L::leave();  // the plain code after this one runs without the wide registers
 
   walk* left[2];
