@@ -572,7 +572,7 @@ void listsofeverykind(world& w) {
                                "b",     "bxx",    "oo",       "oxx",     "",
                                "xo",    "obo",    "oooooooo", "xxxxxxb", "bo"};
   constexpr int n = sizeof(lists) / sizeof(lists[0]);
-  const auto centre = [](int k) { return vect2d(101.25 + 5.0 * (k % 8), 101.25 + 5.0 * (k / 8)); };
+  const auto centre = [](int k) { return vect2d::Create(101.25 + 5.0 * (k % 8), 101.25 + 5.0 * (k / 8)); };
   for (int k = 0; k < n; ++k) body::Create(w.bodies, 1e9, 1.0, centre(k).x, centre(k).y);
   for (int k = 0; k < n; ++k) {
     const vect2d c = centre(k);
@@ -598,12 +598,12 @@ void listsofeverykind(world& w) {
 // particles listed there that overlap it (or, for -1, where no list was made
 // yet): the plain order's walk of the seventh meets them at its list's end.
 void filedintoalaterlist(world& w, int ahead) {
-  const vect2d c(151.25, 151.25);  // cell (60, 60)
+  const vect2d c = vect2d::Create(151.25, 151.25);  // cell (60, 60)
   for (int k = 0; k < 8; ++k) {
     if (k == 6) {
       body::Create(w.bodies, 1e9, 1.0, c.x, c.y);
     } else if (k == 1 || k == 3) {
-      const vect2d from(c.x + 25.0 * (k + 1), c.y - 25.0);
+      const vect2d from = vect2d::Create(c.x + 25.0 * (k + 1), c.y - 25.0);
       body::Create(w.bodies, 2.0, 1.0, from.x, from.y).vel.set(c.x + 0.3 * k - from.x, c.y + 0.2 - from.y);
     } else {
       body::Create(w.bodies, 2.0, 1.0, 20.0 + 12.5 * k, 300.0);
@@ -648,7 +648,7 @@ void awkwardpairs(world& w) {
       {2.0, 1.0, 0.1, 0.1, 3.0, 1.0, 1.0, 1.0, 0.0, 0.0},
   };
   constexpr int n = sizeof(pairs) / sizeof(pairs[0]);
-  const auto centre = [](int k) { return vect2d(51.25 + 10.0 * k, 201.25); };
+  const auto centre = [](int k) { return vect2d::Create(51.25 + 10.0 * k, 201.25); };
   for (int k = 0; k < n; ++k) {
     body::Create(w.bodies, pairs[k].mass, pairs[k].radius, centre(k).x, centre(k).y).vel.set(pairs[k].vx, pairs[k].vy);
   }
