@@ -239,10 +239,10 @@ template <class L>
 ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid first, int count,
                                        const std::int32_t* searched) {
   constexpr int width = L::width;
-  // When this few lanes are left, they go on as plain walks: a step of the
-  // vectors costs as much with one lane as with all.
-  constexpr int plainwalks = width / 4;
-  static_assert(plainwalks <= 2);
+  // When two lanes are left, they go on as two plain walks in lockstep: a
+  // step of the vectors costs as much with two lanes as with all. (Four
+  // lanes measured faster so than with one plain walk left.)
+  constexpr int plainwalks = 2;
   body* const bodies = w.bodies.begin();
 
   group<L> g;
@@ -253,7 +253,7 @@ ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid
   g.storeto(walks, count);
   L::leave();  // the plain code after this one runs without the wide registers
 
-  walk* left[2];
+  walk* left[plainwalks];
   int nleft = 0;
   for (int k = 0; k < count; ++k) {
     if (walks[k].next != nobody) left[nleft++] = &walks[k];
