@@ -30,11 +30,12 @@ static_assert(sizeof(body) == 64, "a particle's record is found at its id times 
 
 // The walks of one group, lane by lane in vectors: the moved particle
 // (position, velocity, radius, weight), the particle the lane reads next,
-// and how many overlaps the walk resolved. A step works the overlap test and the push of
-// every lane, and the exchange of momentum of the step before: no position
-// of a walk depends on a velocity, so the divisions of the exchange need not
-// hold up the next push. The listed particle's velocity is read with its
-// position, and nothing else changes it before its exchange.
+// and how many overlaps the walk resolved. A step works the overlap test
+// and the push of every lane, and the exchange of momentum of the step
+// before: no position of a walk depends on a velocity, so the divisions of
+// the exchange need not hold up the next push. The listed particle's
+// velocity is read with its position, and nothing else changes it before
+// its exchange.
 //
 // Which particle a lane reads next follows the list's links alone, never a
 // test's outcome, so the loads of the next step need not wait for this one:
