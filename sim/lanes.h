@@ -180,7 +180,6 @@ class lanes {
 // (GCC 12 warns wrongly about many AVX-512 intrinsics, GCC bug 105593: a
 // file that uses `lanes8` turns that warning off, as sim/lanes8.cpp does.)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ZEMBROLA_WIDE_LANES 1
 #include <immintrin.h>
 
 #define ZEMBROLA_AVX2 __attribute__((target("avx2,popcnt")))
