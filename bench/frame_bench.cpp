@@ -90,16 +90,20 @@ void settledsimulation(benchmark::State& st, int particles, int lanecap = 8) {
 void BM_settledframe(benchmark::State& st) { settledsimulation(st, particlecount); }
 BENCHMARK(BM_settledframe)->Unit(benchmark::kMicrosecond);
 
-// The same at each width of the lanes, side by side: 0 is the pairs alone.
+// The same at each width of the lanes (0 is the pairs alone), side by
+// side, for 2,000, 8,000 and 32,000 particles.
 void BM_settledlanes(benchmark::State& st) {
   const int width = static_cast<int>(st.range(0));
   if (lanesfor(width) != width) {
     st.SkipWithError("this processor has no lanes of this width");
     return;
   }
-  settledsimulation(st, particlecount, width);
+  settledsimulation(st, static_cast<int>(st.range(1)), width);
 }
-BENCHMARK(BM_settledlanes)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_settledlanes)
+    ->ArgsProduct({{0, 4, 8}, {2000, particlecount, 32000}})
+    ->ArgNames({"lanes", "particles"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same for start-up scenes of other sizes in the same world: more
 // particles make denser cells and a larger working set. particle_update is
