@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/startup.h"
 #include "platform/random.h"
+#include "sim/update.h"
 
 std::uint64_t heapallocations();  // allocations.cpp
 
@@ -73,9 +74,11 @@ void report(benchmark::State& st, bodyid particles, std::uint64_t allocations) {
 }
 
 // Idle frames on the settled pool: it stays settled, so re-running frames on
-// the same world measures the same state every time.
-void settledsimulation(benchmark::State& st, int particles) {
+// the same world measures the same state every time. The update's walks go
+// in lanes of the widest width up to `lanecap` that the processor runs.
+void settledsimulation(benchmark::State& st, int particles, int lanecap = 8) {
   auto s = std::make_unique<state>(settled(particles));
+  s->w.lanecap = lanecap;
   const std::uint64_t before = heapallocations();
   for (auto _ : st) {
     simulate(*s, at(*s, 0, 0, 0));
@@ -86,6 +89,21 @@ void settledsimulation(benchmark::State& st, int particles) {
 
 void BM_settledframe(benchmark::State& st) { settledsimulation(st, particlecount); }
 BENCHMARK(BM_settledframe)->Unit(benchmark::kMicrosecond);
+
+// The same at each width of the lanes (0 is the pairs alone), side by
+// side, for 2,000, 8,000 and 32,000 particles.
+void BM_settledlanes(benchmark::State& st) {
+  const int width = static_cast<int>(st.range(0));
+  if (lanesfor(width) != width) {
+    st.SkipWithError("this processor has no lanes of this width");
+    return;
+  }
+  settledsimulation(st, static_cast<int>(st.range(1)), width);
+}
+BENCHMARK(BM_settledlanes)
+    ->ArgsProduct({{0, 4, 8}, {2000, particlecount, 32000}})
+    ->ArgNames({"lanes", "particles"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same for start-up scenes of other sizes in the same world: more
 // particles make denser cells and a larger working set. particle_update is

@@ -50,6 +50,7 @@ struct mover {
   double imass;
 
   explicit mover(const body& b) : pos(b.pos), vel(b.vel), radius(b.radius), imass(b.imass) {}
+  mover() : pos(0.0, 0.0), vel(0.0, 0.0), radius(0.0), imass(0.0) {}
   void storeto(body& b) const {
     pos.store(b.pos);
     vel.store(b.vel);

@@ -39,7 +39,35 @@ bool samestate(const body& a, const body& b) {
          samebits(a.vel.y, b.vel.y);
 }
 
+// The same, but any NaN for any NaN: which NaN an operation on two NaNs
+// gives depends on the order in which the compiler takes the operands, and
+// the dump writes every NaN alike.
+bool samevalues(const body& a, const body& b) {
+  return sameval(a.pos.x, b.pos.x) && sameval(a.pos.y, b.pos.y) && sameval(a.vel.x, b.vel.x) &&
+         sameval(a.vel.y, b.vel.y);
+}
+
 std::int32_t slotof(std::int32_t column, std::int32_t row) { return column * gridsize + row; }
+
+// 600 random particles, partly outside the walls; one in every `crowding`
+// is put in a crowd in the middle.
+void addcrowd(world& w, std::uint32_t seed, int crowding) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> pos(-10.0, 330.0);
+  std::uniform_real_distribution<double> crowd(150.0, 170.0);
+  std::uniform_real_distribution<double> vel(-3.0, 3.0);
+  std::uniform_real_distribution<double> mass(2.0, 28.0);
+  std::uniform_real_distribution<double> radius(2.25, 4.0);
+  for (int i = 0; i < 600; ++i) {
+    const bool crowded = i % crowding == 0;
+    const double x = crowded ? crowd(gen) : pos(gen);
+    const double y = crowded ? crowd(gen) : pos(gen);
+    const double m = mass(gen);
+    const double r = radius(gen);
+    const double vx = vel(gen);
+    body::Create(w.bodies, m, r, x, y).vel.set(vx, vel(gen));
+  }
+}
 
 class Update : public testing::Test {
  protected:
@@ -282,18 +310,7 @@ TEST_F(Update, LoneListedParticleNeverCollidesWithItself) {
 // cell of its position at the end of its own update, lists in update order,
 // and the counts add up to those of them inside the grid.
 TEST_F(Update, FullPassFilesEveryParticleOnceAndCountsTheInsideOnes) {
-  std::mt19937 gen(12345);
-  std::uniform_real_distribution<double> pos(-10.0, 330.0);
-  std::uniform_real_distribution<double> crowd(150.0, 170.0);
-  std::uniform_real_distribution<double> vel(-3.0, 3.0);
-  std::uniform_real_distribution<double> mass(2.0, 28.0);
-  std::uniform_real_distribution<double> radius(2.25, 4.0);
-  for (int i = 0; i < 600; ++i) {
-    const bool crowded = i % 2 == 0;
-    const double x = crowded ? crowd(gen) : pos(gen);
-    const double y = crowded ? crowd(gen) : pos(gen);
-    add(mass(gen), radius(gen), x, y, vel(gen), vel(gen));
-  }
+  addcrowd(*w, 12345, 2);
 
   for (int frame = 0; frame < 4; ++frame) {
     auto stepped = std::make_unique<world>(*w);
@@ -430,13 +447,254 @@ TEST(UpdateSideBySide, ParticleFiledIntoTheListTheOtherWalksIsMetThereLast) {
   }
 }
 
+// The pass at each width of the lanes it may take: 0 is the pairs alone. A
+// width the processor does not run is skipped.
+class UpdateWidth : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (lanesfor(GetParam()) != GetParam()) {
+      GTEST_SKIP() << "this processor does not run lanes of width " << GetParam();
+    }
+  }
+  std::unique_ptr<world> fresh() const {
+    auto w = std::make_unique<world>();
+    w->lanecap = GetParam();
+    return w;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, UpdateWidth, testing::Values(0, 4, 8), [](const testing::TestParamInfo<int>& i) {
+  return i.param == 0 ? std::string("pairs") : std::to_string(i.param) + "lanes";
+});
+
+// Particles that keep to cells of their own in row 64, each listed alone
+// there, so that they go in lanes with the particle after them.
+void addcompanions(world& w, int n) {
+  for (int i = 0; i < n; ++i) {
+    const bodyid id = w.bodies.size();
+    body::Create(w.bodies, 1.0, 1.0, 11.25 + 20.0 * i, 161.25);
+    const rawcell c = cellindex(w.bodies[id].pos);
+    w.cellgrid.filebody(w.bodies, id, c.ix, c.iy);
+  }
+}
+
+// The walls' cases, each particle in the last lane of its group, whose
+// start moves and bounces all lanes at once.
+TEST_P(UpdateWidth, WallsReverseOnlyOutwardVelocitiesInEveryLane) {
+  const double k = restitution / 1.0;
+  struct Case {
+    const char* what;
+    double x, y, vx, vy;
+    double px, py, evx, evy;
+  };
+  const Case cases[] = {
+      {"reaches x = 320", 319.5, 100.0, 0.5, 0.0, 320.0, 100.0, -(0.5) * k * damping, 0.0},
+      {"at x = 320, still", 320.0, 100.0, 0.0, 0.0, 320.0, 100.0, 0.0, 0.0},
+      {"beyond x = 320, coming back", 330.0, 100.0, -1.0, 0.0, 329.0, 100.0, -1.0 * damping, 0.0},
+      {"reaches x = 0", 1.0, 100.0, -1.0, 0.0, 0.0, 100.0, -(-1.0) * k * damping, 0.0},
+      {"below x = 0, coming back", -4.0, 100.0, 1.5, 0.0, -2.5, 100.0, 1.5 * damping, 0.0},
+      {"through the floor", 50.0, 320.0, 0.0, 10.0, 50.0, 320.0, 0.0, -(10.0) * k * damping},
+      {"below the floor, rising", 50.0, 335.0, 0.0, -5.0, 50.0, 320.0, 0.0, -5.0 * damping},
+      {"into a corner", 319.0, 319.0, 2.0, 3.0, 321.0, 320.0, -(2.0) * k * damping, -(3.0) * k * damping},
+      {"into the other corner", 1.0, 1.0, -2.0, -3.0, -1.0, -2.0, -(-2.0) * k * damping, -(-3.0) * k * damping},
+      {"NaN x, moving left", nan, 100.0, -1.0, 0.0, nan, 100.0, -(-1.0) * k * damping, 0.0},
+      {"NaN x, moving right", nan, 100.0, 1.0, 0.0, nan, 100.0, 1.0 * damping, 0.0},
+      {"NaN y, moving up", 50.0, nan, 0.0, -1.0, 50.0, nan, 0.0, -(-1.0) * k * damping},
+      {"NaN velocity", 50.0, 50.0, nan, 2.0, nan, 52.0, nan, 2.0 * damping},
+  };
+  for (int companions = 1; companions < 8; companions += 3) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", after " << companions << " companions");
+      auto w = fresh();
+      addcompanions(*w, companions);
+      const bodyid id = w->bodies.size();
+      body::Create(w->bodies, 1.0, 2.25, c.x, c.y).vel.set(c.vx, c.vy);
+      auto counts = std::make_unique<densitymap>();
+      updatebodies(*w, *counts);
+      const body& b = w->bodies[id];
+      EXPECT_TRUE(sameval(b.pos.x, c.px)) << b.pos.x;
+      EXPECT_TRUE(sameval(b.pos.y, c.py)) << b.pos.y;
+      EXPECT_TRUE(sameval(b.vel.x, c.evx)) << b.vel.x;
+      EXPECT_TRUE(sameval(b.vel.y, c.evy)) << b.vel.y;
+      ASSERT_TRUE(w->bodies.rest(id).lpos.has_value());
+      EXPECT_TRUE(sameval(w->bodies.rest(id).lpos->x, c.x));
+      for (bodyid i = 0; i < id; ++i) {
+        EXPECT_EQ(w->bodies[i].pos.y, 161.25) << "companion " << i;
+      }
+    }
+  }
+}
+
+// Runs `frames` passes of `w` at the width under test and, on a copy, the
+// plain order, one particle after another. Every particle, list and count
+// must agree to the bit after each pass (NaN for NaN).
+void expectplainorder(world& w, int frames) {
+  auto plain = std::make_unique<world>(w);
+  for (int frame = 0; frame < frames; ++frame) {
+    auto counts = std::make_unique<densitymap>();
+    auto plaincounts = std::make_unique<densitymap>();
+    updatebodies(w, *counts);
+    for (bodyid id = 0; id < plain->bodies.size(); ++id) updatebody(*plain, *plaincounts, id);
+    for (bodyid i = 0; i < w.bodies.size(); ++i) {
+      const body& a = w.bodies[i];
+      const body& b = plain->bodies[i];
+      ASSERT_TRUE(samevalues(a, b)) << "frame " << frame << " particle " << i << ": " << a.pos.x << " " << a.pos.y
+                                   << " " << a.vel.x << " " << a.vel.y << " against " << b.pos.x << " " << b.pos.y
+                                   << " " << b.vel.x << " " << b.vel.y;
+      ASSERT_EQ(a.indexlink.prev, b.indexlink.prev) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(a.indexlink.next, b.indexlink.next) << "frame " << frame << " particle " << i;
+      ASSERT_EQ(w.bodies.rest(i).indexcell, plain->bodies.rest(i).indexcell) << "frame " << frame << " particle " << i;
+      const vect2d& l = *w.bodies.rest(i).lpos;
+      const vect2d& pl = *plain->bodies.rest(i).lpos;
+      ASSERT_TRUE(sameval(l.x, pl.x) && sameval(l.y, pl.y)) << "frame " << frame << " particle " << i;
+    }
+    for (std::int32_t column = 0; column < gridsize; ++column) {
+      for (std::int32_t row = 0; row < gridsize; ++row) {
+        const bodylist* list = w.cellgrid.listat(slotof(column, row));
+        const bodylist* plainlist = plain->cellgrid.listat(slotof(column, row));
+        ASSERT_EQ(list == nullptr, plainlist == nullptr) << "cell " << column << "," << row;
+        if (list) {
+          ASSERT_EQ(list->head, plainlist->head) << "cell " << column << "," << row;
+          ASSERT_EQ(list->tail, plainlist->tail) << "cell " << column << "," << row;
+        }
+      }
+    }
+    ASSERT_EQ(counts->counts(), plaincounts->counts()) << "frame " << frame;
+  }
+}
+
+// Consecutive heavy particles, each in a cell of its own, each walking a
+// list of another kind: 'o' overlaps it when tested, 'x' is out of reach,
+// 'b' is the particle itself. The walks end at the list's end or after
+// three overlaps, at every step of the lanes.
+void listsofeverykind(world& w) {
+  const char* const lists[] = {"ooooo", "booooo", "oobooo",   "xxxoooo", "oxbxoxox",
+                               "b",     "bxx",    "oo",       "oxx",     "",
+                               "xo",    "obo",    "oooooooo", "xxxxxxb", "bo"};
+  constexpr int n = sizeof(lists) / sizeof(lists[0]);
+  const auto centre = [](int k) { return vect2d::Create(101.25 + 5.0 * (k % 8), 101.25 + 5.0 * (k / 8)); };
+  for (int k = 0; k < n; ++k) body::Create(w.bodies, 1e9, 1.0, centre(k).x, centre(k).y);
+  for (int k = 0; k < n; ++k) {
+    const vect2d c = centre(k);
+    const rawcell cell = cellindex(c);
+    double offset = 0.1;
+    for (const char* p = lists[k]; *p != '\0'; ++p) {
+      bodyid id = k;
+      if (*p == 'o') {
+        id = w.bodies.size();
+        body::Create(w.bodies, 1.0, 0.5, c.x + offset, c.y + offset / 2.0);
+        offset += 0.1;
+      } else if (*p == 'x') {
+        id = w.bodies.size();
+        body::Create(w.bodies, 1.0, 0.1, c.x - 1.2, c.y + 1.2);
+      }
+      w.cellgrid.filebody(w.bodies, id, cell.ix, cell.iy);
+    }
+  }
+}
+
+// Eight consecutive particles, of which the second and the fourth move into
+// the cell that the seventh searches and land beside it, after `ahead`
+// particles listed there that overlap it (or, for -1, where no list was made
+// yet): the plain order's walk of the seventh meets them at its list's end.
+void filedintoalaterlist(world& w, int ahead) {
+  const vect2d c = vect2d::Create(151.25, 151.25);  // cell (60, 60)
+  for (int k = 0; k < 8; ++k) {
+    if (k == 6) {
+      body::Create(w.bodies, 1e9, 1.0, c.x, c.y);
+    } else if (k == 1 || k == 3) {
+      const vect2d from = vect2d::Create(c.x + 25.0 * (k + 1), c.y - 25.0);
+      body::Create(w.bodies, 2.0, 1.0, from.x, from.y).vel.set(c.x + 0.3 * k - from.x, c.y + 0.2 - from.y);
+    } else {
+      body::Create(w.bodies, 2.0, 1.0, 20.0 + 12.5 * k, 300.0);
+    }
+  }
+  for (int i = 0; i < ahead; ++i) {
+    const bodyid id = w.bodies.size();
+    body::Create(w.bodies, 1.0, 0.5, c.x + 0.1 * (i + 1), c.y + 0.05 * (i + 1));
+    w.cellgrid.filebody(w.bodies, id, 60, 60);
+  }
+  for (bodyid k = 0; k < 8; ++k) {
+    const rawcell cell = cellindex(w.bodies[k].pos);
+    if (k == 6 && ahead < 0) {
+      w.cellgrid.filebody(w.bodies, k, 61, 60);
+    } else {
+      w.cellgrid.filebody(w.bodies, k, cell.ix, cell.iy);
+    }
+  }
+}
+
+// Consecutive particles, each in a cell of its own with a partner listed
+// there, the pair arranged so that a step meets an awkward case: centres
+// that coincide (no direction to push), discs that just touch, radii too
+// small for the squared test, NaN, infinite and huge values, zero and
+// infinite masses.
+void awkwardpairs(world& w) {
+  struct Pair {
+    double mass, radius, vx, vy;                 // the walking particle
+    double pmass, pradius, dx, dy, pvx, pvy;  // its partner, placed at dx, dy from it
+  };
+  const Pair pairs[] = {
+      {2.0, 1.0, 0.0, 0.0, 3.0, 1.0, 0.0, 0.0, 0.0, 0.0},
+      {2.0, 1.0, 0.0, 0.0, 3.0, 1.0, 2.0, 0.0, 0.0, 0.0},
+      {2.0, 1e-120, 0.0, 0.0, 3.0, 1e-120, 1e-121, 0.0, 0.0, 0.0},
+      {2.0, 1.0, nan, 0.0, 3.0, 1.0, 0.5, 0.5, 0.0, 0.0},
+      {2.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.5, 0.0, 1.0, 0.0},
+      {2.0, 1.0, 1e300, 0.0, 3.0, 1.0, 0.5, 0.0, 0.0, 0.0},
+      {2.0, 1.0, 0.0, -std::numeric_limits<double>::infinity(), 3.0, 1.0, 0.5, 0.5, 0.0, 0.0},
+      {2.0, 1.0, 0.25, 0.0, 3.0, 1.0, 1.0, 0.0, -0.25, 0.0},
+      {std::numeric_limits<double>::infinity(), 1.0, 0.0, 0.1, 3.0, 1.0, 0.0, 1.5, 0.0, -0.1},
+      {2.0, 1e200, 0.0, 0.0, 3.0, 1e200, 0.5, 0.5, 0.0, 0.0},
+      {2.0, 1.0, 0.1, 0.1, 3.0, 1.0, 1.0, 1.0, 0.0, 0.0},
+  };
+  constexpr int n = sizeof(pairs) / sizeof(pairs[0]);
+  const auto centre = [](int k) { return vect2d::Create(51.25 + 10.0 * k, 201.25); };
+  for (int k = 0; k < n; ++k) {
+    body::Create(w.bodies, pairs[k].mass, pairs[k].radius, centre(k).x, centre(k).y).vel.set(pairs[k].vx, pairs[k].vy);
+  }
+  for (int k = 0; k < n; ++k) {
+    const Pair& p = pairs[k];
+    const rawcell cell = cellindex(centre(k));
+    const bodyid partner = w.bodies.size();
+    body::Create(w.bodies, p.pmass, p.pradius, centre(k).x + p.dx, centre(k).y + p.dy).vel.set(p.pvx, p.pvy);
+    w.cellgrid.filebody(w.bodies, partner, cell.ix, cell.iy);
+    w.cellgrid.filebody(w.bodies, k, cell.ix, cell.iy);
+  }
+}
+
+TEST_P(UpdateWidth, EveryKindOfWalkGivesThePlainOrder) {
+  struct Scene {
+    const char* what;
+    void (*build)(world&, int);
+    int arg;
+    int frames;
+  };
+  const Scene scenes[] = {
+      {"lists of every kind", [](world& w, int) { listsofeverykind(w); }, 0, 4},
+      {"filed into a later lane's list that has resolved none", filedintoalaterlist, 0, 3},
+      {"filed into a later lane's list that has resolved one", filedintoalaterlist, 1, 3},
+      {"filed into a later lane's list that has resolved two", filedintoalaterlist, 2, 3},
+      {"filed into a later lane's list that has stopped", filedintoalaterlist, 3, 3},
+      {"filed where no list was made yet", filedintoalaterlist, -1, 3},
+      {"awkward pairs", [](world& w, int) { awkwardpairs(w); }, 0, 4},
+      {"a crowded world", [](world& w, int) { addcrowd(w, 54321, 3); }, 0, 6},
+  };
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    auto w = fresh();
+    scene.build(*w, scene.arg);
+    expectplainorder(*w, scene.frames);
+  }
+}
+
 // The pass works independent consecutive updates side by side. On a long
 // run of the start-up scene, stirred by every kind of pointer force until the
 // particles crowd into a ball, it must stay the plain order's, bit for bit,
 // with the same lists and counts, while both ways of updating are used.
-TEST(UpdateSideBySide, LongStirredRunIsThePlainOrderBitForBit) {
+TEST_P(UpdateWidth, LongStirredRunIsThePlainOrderBitForBit) {
   seededrandom random(20261216);
   const std::unique_ptr<world> together = makeworld(random, 4000);
+  together->lanecap = GetParam();
   const auto plain = std::make_unique<world>(*together);
   auto togethercounts = std::make_unique<densitymap>();
   auto plaincounts = std::make_unique<densitymap>();

@@ -395,6 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "option --scene needs a value"},
         badinput{"negativeframes", std::nullopt, std::nullopt, {"--frames", "-1"}, "bad value '-1' for --frames"},
         badinput{"badseed", std::nullopt, std::nullopt, {"--seed", "4294967296"}, "bad value '4294967296' for --seed"},
+        badinput{"badlanes", std::nullopt, std::nullopt, {"--lanes", "2"}, "bad value '2' for --lanes: expected 0, 4 or 8"},
+        badinput{"lanesnotanumber", std::nullopt, std::nullopt, {"--lanes", "8x"}, "bad value '8x' for --lanes"},
         badinput{"framesandpointer", "", "", {"--pointer", "p.txt", "--frames", "3"},
                  "--frames cannot be used with --pointer"}),
     [](const ::testing::TestParamInfo<badinput>& i) { return std::string(i.param.name); });

@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
   struct option {
     const char* name;
     std::int64_t value;
-  } options[] = {{"--seed", 1}, {"--frames", 50000}, {"--checkpoint", 5000}};
+  } options[] = {{"--seed", 1}, {"--frames", 50000}, {"--checkpoint", 5000}, {"--lanes", 8}};
   for (int i = 1; i < argc; i += 2) {
     option* o = nullptr;
     for (option& c : options) o = std::strcmp(argv[i], c.name) == 0 ? &c : o;
     if (!o || i + 1 >= argc || !headless::parseinteger(argv[i + 1], 0, INT64_C(1) << 40, o->value)) {
-      std::fputs("usage: zembrola-soak [--seed N] [--frames N] [--checkpoint N]\n", stderr);
+      std::fputs("usage: zembrola-soak [--seed N] [--frames N] [--checkpoint N] [--lanes 0|4|8]\n", stderr);
       return 2;
     }
   }
@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
 
   seededrandom random(1);  // the headless driver's default start-up scene
   const std::unique_ptr<world> w = makeworld(random);
+  w->lanecap = static_cast<int>(options[3].value);  // the widest lanes the update may take
   auto loop = std::make_unique<loopstate>();
   auto picture = std::make_unique<canvas>();
   randompointer pointer(static_cast<std::uint64_t>(seed));

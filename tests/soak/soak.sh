@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# soak.sh [--expect N=STATE]... FRAMES PEERFRAMES SOAK [PEER...]: runs SOAK
-# for FRAMES frames and each PEER for PEERFRAMES frames, all at once, and
-# requires that every one passes, that all report the same state after
-# PEERFRAMES frames, and that every run that reports a state after N frames
-# of an --expect reports STATE there.
+# soak.sh [--expect N=STATE]... [--lanes W]... FRAMES PEERFRAMES SOAK [PEER...]:
+# runs SOAK for FRAMES frames and each PEER for PEERFRAMES frames, and SOAK
+# again for PEERFRAMES frames with its particle update capped to each lane
+# width W, all at once, and requires that every one passes, that all report
+# the same state after PEERFRAMES frames, and that every run that reports a
+# state after N frames of an --expect reports STATE there.
 set -euo pipefail
 usage() {
-  echo "usage: soak.sh [--expect N=STATE]... FRAMES PEERFRAMES SOAK [PEER...]" >&2
+  echo "usage: soak.sh [--expect N=STATE]... [--lanes W]... FRAMES PEERFRAMES SOAK [PEER...]" >&2
   exit 2
 }
 expected=()
 while [ "$#" -gt 0 ] && [ "$1" = --expect ]; do
   [ "$#" -ge 2 ] && [[ $2 =~ ^[0-9]+=[0-9a-f]+$ ]] || usage
   expected+=("$2")
+  shift 2
+done
+lanes=()
+while [ "$#" -gt 0 ] && [ "$1" = --lanes ]; do
+  [ "$#" -ge 2 ] && [[ $2 =~ ^[048]$ ]] || usage
+  lanes+=("$2")
   shift 2
 done
 [ "$#" -ge 3 ] || usage
@@ -39,27 +46,34 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 start=$(date +%s)
+# Each run: the binary, then its own options.
+runs=("$1")
+for bin in "${@:2}"; do runs+=("$bin"); done
+for width in "${lanes[@]}"; do runs+=("$1 --lanes $width"); done
 i=0
-for bin in "$@"; do
+for run in "${runs[@]}"; do
   n=$frames
   if [ "$i" -gt 0 ]; then n=$peerframes; fi
-  "$bin" --frames "$n" --checkpoint "$peerframes" >"$work/$i.out" 2>&1 &
+  bin=${run%% --lanes *}
+  extra=()
+  if [ "$bin" != "$run" ]; then extra=(--lanes "${run##* --lanes }"); fi
+  "$bin" "${extra[@]}" --frames "$n" --checkpoint "$peerframes" >"$work/$i.out" 2>&1 &
   pids+=("$!")
   i=$((i + 1))
 done
 status=0
 i=0
-for bin in "$@"; do
-  wait "${pids[$i]}" || { echo "FAILED: $bin"; status=1; }
+for run in "${runs[@]}"; do
+  wait "${pids[$i]}" || { echo "FAILED: $run"; status=1; }
   pids[$i]=""
-  sed "s|^|$bin: |" "$work/$i.out"
+  sed "s|^|$run: |" "$work/$i.out"
   i=$((i + 1))
 done
 [ "$status" -eq 0 ] || exit 1
 
 states=$(grep -h "^after $peerframes frames: state " "$work"/*.out | sort -u | wc -l || true)
 reached=$(grep -l "^after $peerframes frames" "$work"/*.out | wc -l || true)
-if [ "$states" -ne 1 ] || [ "$reached" -ne "$#" ]; then
+if [ "$states" -ne 1 ] || [ "$reached" -ne "${#runs[@]}" ]; then
   echo "the builds reach different states after $peerframes frames (replay with zembrola-pointergen and compare zembrola-headless dumps)"
   exit 1
 fi
@@ -73,4 +87,4 @@ for pin in "${expected[@]}"; do
     exit 1
   fi
 done
-echo "all $# builds agree after $peerframes frames; $(($(date +%s) - start)) s"
+echo "all ${#runs[@]} runs agree after $peerframes frames; $(($(date +%s) - start)) s"

@@ -11,6 +11,7 @@
 #include "app/pacer.h"
 #include "app/startup.h"
 #include "platform/random.h"
+#include "sim/update.h"
 #include "tools/headless/dump.h"
 #include "tools/headless/failure.h"
 #include "tools/headless/lines.h"
@@ -23,6 +24,17 @@
 namespace zembrola::headless {
 namespace {
 
+const char* lanesname(int width) {
+  switch (width) {
+    case 8:
+      return "8 lanes (AVX-512)";
+    case 4:
+      return "4 lanes (AVX2)";
+    default:
+      return "pairs (no wide lanes in this build or processor)";
+  }
+}
+
 int run(const options& o) {
   // Every input is read and checked before anything is written.
   std::unique_ptr<world> w;
@@ -34,6 +46,7 @@ int run(const options& o) {
     seededrandom random(o.seed);
     w = makeworld(random);
   }
+  w->lanecap = o.lanes;
   std::vector<pointersample> script;
   if (o.pointer) {
     linereader in(*o.pointer);
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
     if (o.help) {
       outputfile out(std::nullopt);
       std::fputs(usage, out.stream());
+      std::fprintf(out.stream(), "\nHere the particle update steps its walks in %s.\n", lanesname(zembrola::widestlanes()));
       out.finish();
       return 0;
     }

@@ -21,6 +21,10 @@ const char* const usage =
     "                  pullstrength P, body PX PY VX VY per particle, cell C R N\n"
     "                  per cell counted in the last frame; numbers in %a\n"
     "  --png FILE      the final picture, 512 x 512 RGB\n"
+    "  --lanes N       the widest lanes the particle update may step its walks in:\n"
+    "                  8 (AVX-512), 4 (AVX2) or 0 (pairs only); it takes the widest\n"
+    "                  of these up to N that the processor runs (default 8). Every\n"
+    "                  width gives the same results\n"
     "  --help          this text\n"
     "\n"
     "In input files blank lines and lines starting with # are skipped.\n"
@@ -46,7 +50,7 @@ options parseoptions(int argc, const char* const* argv) {
       continue;
     }
     const bool known = arg == "--scene" || arg == "--seed" || arg == "--pointer" ||
-                       arg == "--frames" || arg == "--dump" || arg == "--png";
+                       arg == "--frames" || arg == "--dump" || arg == "--png" || arg == "--lanes";
     if (!known) bad("unknown option '" + std::string(arg) + "'");
     if (i + 1 >= argc) bad("option " + std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -58,6 +62,9 @@ options parseoptions(int argc, const char* const* argv) {
       o.dump = value;
     } else if (arg == "--png") {
       o.png = value;
+    } else if (arg == "--lanes") {
+      if (value != "0" && value != "4" && value != "8") bad("bad value " + quoted(value) + " for --lanes: expected 0, 4 or 8");
+      o.lanes = value[0] - '0';
     } else {
       const bool seed = arg == "--seed";
       std::int64_t n = 0;

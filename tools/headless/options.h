@@ -15,6 +15,7 @@ struct options {
   std::int64_t frames = 600;
   std::optional<std::string> dump;     // without it: standard output
   std::optional<std::string> png;
+  int lanes = 8;  // the widest lanes the particle update may use
 };
 
 extern const char* const usage;
