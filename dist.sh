@@ -13,7 +13,7 @@ ensure_packages "${build_packages[@]}" "${deb_packages[@]}" "${dist_packages[@]}
 source tools/tree.sh
 
 echo "== Debian package"
-tree dist-deb
+buildtree dist-deb
 cpack --preset dist-deb >/dev/null
 # The version, as project() in CMakeLists.txt sets it.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-deb/CMakeCache.txt)
@@ -29,13 +29,13 @@ mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -p >/dev/null 2>&1 </dev/null
 wineboot -i >/dev/null 2>&1 </dev/null || true
-tree dist-windows
+buildtree dist-windows
 cpack --preset dist-windows >/dev/null
 
 # The page folder as the build leaves it, whatever it holds, with the
 # licence beside it, under one folder named after the version.
 echo "== Web page"
-tree dist-web
+buildtree dist-web
 web=zembrola-$version-web
 rm -rf "build/dist-web/$web"
 cp -r build/dist-web/page "build/dist-web/$web"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program through ssh with X11 forwarding, as ssh -X, -X -C and
 # -Y: the pool shows, and the close request ends it with status 0. A real
-# sshd of its own on 127.0.0.1, a throwaway host key and user key, the
-# program run on the far side of ssh against this test's X server. The
-# forwarded display offers MIT shared memory and may refuse it.
+# sshd of its own, a throwaway host key and user key, the program run on the
+# far side of ssh against this test's X server.
 #
 #   sshforwarding_test.sh PROGRAM X11PROBE ARTIFACTS
 set -u
@@ -11,34 +10,36 @@ part=ssh
 source "$(dirname "$0")/windowtest.sh"
 
 startxvfb || exit 1
-free=0
-for port in $(shuf -i 20000-60000 -n 20); do
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    free=$port
-    break
-  fi
-done
-[ "$free" -ne 0 ] || { fail "a free port for sshd" "none of 20 tried"; finish; }
 ssh-keygen -q -t ed25519 -N '' -f "$work/hostkey"
 ssh-keygen -q -t ed25519 -N '' -f "$work/userkey"
 cp "$work/userkey.pub" "$work/authorized_keys"
-printf '%s\n' "ListenAddress 127.0.0.1" "Port $free" "HostKey $work/hostkey" \
-  "PidFile $work/sshd.pid" "AuthorizedKeysFile $work/authorized_keys" \
+printf '%s\n' "HostKey $work/hostkey" "AuthorizedKeysFile $work/authorized_keys" \
   "PermitRootLogin prohibit-password" "PasswordAuthentication no" \
   "KbdInteractiveAuthentication no" "UsePAM no" "StrictModes no" \
   "X11Forwarding yes" "X11UseLocalhost yes" "X11DisplayOffset 50" \
   "XAuthLocation /usr/bin/xauth" >"$work/sshd_config"
 mkdir -p /run/sshd  # sshd's privilege separation folder
-starthelper /usr/sbin/sshd -D -e -f "$work/sshd_config"
-sshready() { (exec 3<>"/dev/tcp/127.0.0.1/$free") 2>/dev/null; }
-if ! waitfor 10 sshready; then
-  fail "sshd starts" "$(head -c 300 "$work/sshd.log")"
-  finish
-fi
-sshargs=(-p "$free" -i "$work/userkey" -o BatchMode=yes -o StrictHostKeyChecking=no
-  -o UserKnownHostsFile="$work/known_hosts" -o LogLevel=ERROR)
+# Each ssh starts its own sshd on its standard input and output (inetd
+# mode), so no port is probed and then taken by another test in between.
+# sshd gets neither this X server's DISPLAY nor its XAUTHORITY: the far
+# side's display is the one sshd forwards.
+sshargs=(-i "$work/userkey" -o BatchMode=yes -o StrictHostKeyChecking=no
+  -o UserKnownHostsFile="$work/known_hosts" -o LogLevel=ERROR
+  -o ProxyCommand="env -u DISPLAY -u XAUTHORITY /usr/sbin/sshd -i -f $work/sshd_config -E $work/sshd.log")
+# -X is untrusted forwarding as ssh documents it: Debian's ssh makes -X
+# trusted unless told otherwise, which would test -Y twice. Untrusted, the
+# X server offers the program BIG-REQUESTS and XC-MISC alone: no shared
+# memory, no XInput, no XKEYBOARD, no RandR, and every row crosses the link.
 for mode in "-X" "-X -C" "-Y"; do
   read -r -a flags <<<"$mode"
+  [ "${flags[0]}" = -X ] && flags+=(-o ForwardX11Trusted=no)
+  # What the far side is offered tells untrusted forwarding from trusted.
+  shm=$(ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" xdpyinfo 2>&1 | grep -cx ' *MIT-SHM')
+  if [ "$shm" = "$([ "${flags[0]}" = -X ] && echo 0 || echo 1)" ]; then
+    pass "ssh $mode: the forwarded display offers shared memory: $([ "$shm" = 1 ] && echo yes || echo no)"
+  else
+    fail "ssh $mode: the forwarded display's extensions" "MIT-SHM listed $shm times"
+  fi
   if ! launchwith ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" "$program"; then
     fail "ssh $mode: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
     continue
