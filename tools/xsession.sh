@@ -20,6 +20,22 @@ waitfor() {  # seconds command...
   done
 }
 
+# Waits up to $1 seconds until the command prints the same twice in a row,
+# half a second apart: for counts that are to stop moving (frames shown, a
+# process's processor time), so that what is measured next starts quiet.
+waitsteady() {  # seconds command...
+  local deadline=$(($(now_ms) + $1 * 1000)) before after
+  shift
+  after=$("$@")
+  while :; do
+    before=$after
+    sleep 0.5
+    after=$("$@")
+    [ "$before" != "$after" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+  done
+}
+
 # Asks a process to end, waits up to five seconds, then ends it for certain.
 # It may end by itself at any moment in between: a kill that finds it gone
 # has nothing left to do, and is no failure (a caller under set -e, such as

@@ -226,6 +226,7 @@ if [ "$part" = minimised ]; then
   fi
   frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
   ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }
+  framesandticks() { echo "$(frames) $(ticks)"; }
   unmapped() { xwininfo -id "$win" | grep -q 'Map State: IsUnMapped'; }
   viewable() { xwininfo -id "$win" | grep -q 'Map State: IsViewable'; }
   clk=$(getconf CLK_TCK)
@@ -249,8 +250,9 @@ if [ "$part" = minimised ]; then
     xdotool "$hide" "$win"
     if ! waitfor 5 unmapped; then
       fail "$hidden: xdotool $hide hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
+    elif ! waitsteady 10 framesandticks; then
+      fail "$hidden: the program goes quiet" "frames and processor ticks still moving after 10 s: $(framesandticks)"
     else
-      sleep 0.5
       f0=$(frames) t0=$(ticks) c0=$(now_ms)
       sleep 5
       f1=$(frames) t1=$(ticks) c1=$(now_ms)
@@ -282,8 +284,7 @@ if [ "$part" = minimised ]; then
       fi
 
       xdotool "$hide" "$win"
-      waitfor 5 unmapped
-      sleep 0.5
+      waitfor 5 unmapped && waitsteady 10 framesandticks
       closeswith "$hidden: a close request" "$probe" close "$win"
     fi
     stopsession

@@ -40,6 +40,19 @@ for mode in "-X" "-X -C" "-Y"; do
   else
     fail "ssh $mode: the forwarded display's extensions" "MIT-SHM listed $shm times"
   fi
+  # A close completes the frame in progress, and the window goes only once
+  # the X server has taken all that was sent before: without shared memory
+  # (-X) the rows of up to two frames, 512 x 512 x 4 bytes each, cross the
+  # link after the request. So the limit is a second beyond what this link
+  # takes now to carry 2 MB, timed on the far side as 16 MB arrive through
+  # the same ssh (after their first byte, so not its connection): on a slow
+  # link, or on a loaded machine where ssh carries a few MB a second, that
+  # may be seconds.
+  frame=$((512 * 512 * 4))
+  carry_ms=$(head -c $((8 * 2 * frame)) /dev/zero |
+    ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" \
+      "head -c 1 >/dev/null; s=\$(date +%s%N); head -c $((8 * 2 * frame - 1)) >/dev/null; echo \$(((\$(date +%s%N) - s) / 8000000))")
+  close_limit=$((1000 + ${carry_ms:-0}))
   if ! launchwith ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" "$program"; then
     fail "ssh $mode: the window appears" "$why; stderr: $(head -c 300 "$work/err")"
     continue
@@ -50,6 +63,6 @@ for mode in "-X" "-X -C" "-Y"; do
   else
     fail "ssh $mode: the pool shows" "$(poolfailure); stderr: $(head -c 300 "$work/err")"
   fi
-  closeswith "ssh $mode: close request" "$probe" close "$win"
+  closeswith "ssh $mode: close request (2 MB take $carry_ms ms here)" "$probe" close "$win"
 done
 finish

@@ -45,6 +45,10 @@ declare -A scalecases=(
 )
 
 launch() { launchwith wine "$program"; }
+# Changes the wine configuration and waits for the session that the change
+# started to end: a program started within that session may not see it (Wine
+# 10 lays out at the DPI the session began with, and draws at the new one).
+winereg() { wine reg "$@" >/dev/null 2>&1; wineserver -w; }
 
 # The picture's summary lines from the probe (see checks.sh), of the bottom
 # left 512 x 512 device pixels: all of the picture at 1x.
@@ -120,8 +124,8 @@ fi
 if [ -n "${scalecases[$part]:-}" ]; then
   scale=$((width / side))
   desktopkey='HKCU\Control Panel\Desktop'
-  trap 'wine reg delete "$desktopkey" /v LogPixels /f >/dev/null 2>&1; cleanup' EXIT
-  wine reg add "$desktopkey" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  trap 'cleanup; winereg delete "$desktopkey" /v LogPixels /f' EXIT
+  winereg add "$desktopkey" /v LogPixels /t REG_DWORD /d "$dpi" /f
   if ! launch; then
     fail "the window appears" "$why; stderr: $(head -c 300 "$work/err")"
     finish
@@ -160,9 +164,9 @@ if [ "$part" = minimised ]; then
   # Every present takes the window's device context once: wine's relay trace
   # of that one call counts them (in $work/err).
   debugkey='HKCU\Software\Wine\Debug'
-  trap 'wine reg delete "$debugkey" /v RelayInclude /f >/dev/null 2>&1; cleanup' EXIT
+  trap 'cleanup; winereg delete "$debugkey" /v RelayInclude /f' EXIT
   startopenbox
-  wine reg add "$debugkey" /v RelayInclude /t REG_SZ /d user32.GetDC /f >/dev/null 2>&1
+  winereg add "$debugkey" /v RelayInclude /t REG_SZ /d user32.GetDC /f
   if ! WINEDEBUG=+relay launch; then
     fail "the window appears" "$why"
     finish
@@ -171,7 +175,6 @@ if [ "$part" = minimised ]; then
   ticks=$(getconf CLK_TCK)
   cputicks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
   program_pid=$(wineprocess 'zembrola.exe')
-  server_pid=$(wineprocess 'wineserver(64)?')
   rate() {  # presents in two seconds
     local n0
     n0=$(presents)
@@ -184,12 +187,16 @@ if [ "$part" = minimised ]; then
   xdotool windowminimize "$win"
   iconic() { xprop -id "$win" WM_STATE | grep -q 'window state: Iconic'; }
   waitfor 5 iconic || fail "the window is minimised" "$(xprop -id "$win" WM_STATE)"
-  sleep 0.5
-  n0=$(presents); p0=$(cputicks "$program_pid"); s0=$(cputicks "$server_pid")
+  # Counted from the moment the program has settled into its wait, and only
+  # the program's own process: wine's server and services serve every wine
+  # program of the session and do work of their own.
+  quietstate() { echo "$(presents) $(cputicks "$program_pid")"; }
+  waitsteady 10 quietstate || fail "minimised: the program goes quiet" "still moving after 10 s: $(quietstate)"
+  n0=$(presents); p0=$(cputicks "$program_pid")
   sleep 5
-  n1=$(presents); p1=$(cputicks "$program_pid"); s1=$(cputicks "$server_pid")
-  # 0.5% of a core over 5 s: 25 ms, for the program and wine's server.
-  used=$((p1 - p0 + s1 - s0))
+  n1=$(presents); p1=$(cputicks "$program_pid")
+  # 0.5% of a core over 5 s: 25 ms.
+  used=$((p1 - p0))
   if [ $((n1 - n0)) -eq 0 ]; then pass "minimised: no presents in 5 s"; else fail "minimised: no presents" "$((n1 - n0)) in 5 s"; fi
   if [ $((used * 1000)) -le $((25 * ticks)) ]; then
     pass "minimised: $((used * 1000 / ticks)) ms of processor time in 5 s"
@@ -204,7 +211,7 @@ if [ "$part" = minimised ]; then
   if [ "$restored" -ge 100 ]; then pass "restored: $restored presents in 2 s"; else fail "restored: frames at the full rate" "$restored presents in 2 s"; fi
 
   xdotool windowminimize "$win"
-  waitfor 5 iconic && sleep 0.5
+  waitfor 5 iconic && waitsteady 10 quietstate
   closeswith "a close request while minimised (wmctrl -c)" wmctrl -c Zembrola
   finish
 fi
