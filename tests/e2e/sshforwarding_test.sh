@@ -33,25 +33,26 @@ sshargs=(-i "$work/userkey" -o BatchMode=yes -o StrictHostKeyChecking=no
 for mode in "-X" "-X -C" "-Y"; do
   read -r -a flags <<<"$mode"
   [ "${flags[0]}" = -X ] && flags+=(-o ForwardX11Trusted=no)
-  # What the far side is offered tells untrusted forwarding from trusted.
-  shm=$(ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" xdpyinfo 2>&1 | grep -cx ' *MIT-SHM')
-  if [ "$shm" = "$([ "${flags[0]}" = -X ] && echo 0 || echo 1)" ]; then
+  # What the far side is offered tells untrusted forwarding from trusted;
+  # and how fast the link is now (below). One connection for both.
+  frame=$((512 * 512 * 4))
+  read -r shm carry_ms < <(head -c $((8 * 2 * frame)) /dev/zero |
+    ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" \
+      "xdpyinfo | grep -cx ' *MIT-SHM'; head -c 1 >/dev/null; s=\$(date +%s%N)
+       head -c $((8 * 2 * frame - 1)) >/dev/null; echo \$(((\$(date +%s%N) - s) / 8000000))" | tr '\n' ' ')
+  if [ "${shm:-}" = "$([ "${flags[0]}" = -X ] && echo 0 || echo 1)" ]; then
     pass "ssh $mode: the forwarded display offers shared memory: $([ "$shm" = 1 ] && echo yes || echo no)"
   else
-    fail "ssh $mode: the forwarded display's extensions" "MIT-SHM listed $shm times"
+    fail "ssh $mode: the forwarded display's extensions" "MIT-SHM listed ${shm:-no} times"
   fi
   # A close completes the frame in progress, and the window goes only once
   # the X server has taken all that was sent before: without shared memory
   # (-X) the rows of up to two frames, 512 x 512 x 4 bytes each, cross the
   # link after the request. So the limit is a second beyond what this link
   # takes now to carry 2 MB, timed on the far side as 16 MB arrive through
-  # the same ssh (after their first byte, so not its connection): on a slow
-  # link, or on a loaded machine where ssh carries a few MB a second, that
-  # may be seconds.
-  frame=$((512 * 512 * 4))
-  carry_ms=$(head -c $((8 * 2 * frame)) /dev/zero |
-    ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" \
-      "head -c 1 >/dev/null; s=\$(date +%s%N); head -c $((8 * 2 * frame - 1)) >/dev/null; echo \$(((\$(date +%s%N) - s) / 8000000))")
+  # ssh (after their first byte, so not its connection): on a slow link, or
+  # on a loaded machine where ssh carries a few MB a second, that may be
+  # seconds.
   close_limit=$((1000 + ${carry_ms:-0}))
   if ! launchwith ssh "${sshargs[@]}" "${flags[@]}" "$(id -un)@127.0.0.1" "$program"; then
     fail "ssh $mode: the window appears" "$why; stderr: $(head -c 300 "$work/err")"

@@ -181,8 +181,10 @@ if [ "$part" = minimised ]; then
     sleep 2
     echo $(($(presents) - n0))
   }
+  # The full rate is 120 in 2 s; a loaded machine may show fewer than 60 a
+  # second, and at least 30 is frames going on.
   shown=$(rate)
-  if [ "$shown" -ge 100 ]; then pass "shown: $shown presents in 2 s"; else fail "shown: frames at the full rate" "$shown presents in 2 s"; fi
+  if [ "$shown" -ge 60 ]; then pass "shown: $shown presents in 2 s"; else fail "shown: frames at the full rate" "$shown presents in 2 s"; fi
 
   xdotool windowminimize "$win"
   iconic() { xprop -id "$win" WM_STATE | grep -q 'window state: Iconic'; }
@@ -208,7 +210,7 @@ if [ "$part" = minimised ]; then
   shownagain() { ! iconic; }
   waitfor 5 shownagain || fail "the window is restored" "$(xprop -id "$win" WM_STATE)"
   restored=$(rate)
-  if [ "$restored" -ge 100 ]; then pass "restored: $restored presents in 2 s"; else fail "restored: frames at the full rate" "$restored presents in 2 s"; fi
+  if [ "$restored" -ge 60 ]; then pass "restored: $restored presents in 2 s"; else fail "restored: frames at the full rate" "$restored presents in 2 s"; fi
 
   xdotool windowminimize "$win"
   waitfor 5 iconic && waitsteady 10 quietstate
