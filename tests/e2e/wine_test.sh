@@ -237,8 +237,8 @@ if [ "$part" = window ]; then
   checksizehints "$win"
 
   xdotool mousemove 20 20
-  sleep 0.3
-  outside=$(visiblecursor)
+  cursorseen() { outside=$(visiblecursor); [ "${outside:-0}" -gt 0 ]; }
+  waitfor 5 cursorseen
   xdotool mousemove --window "$win" 100 100
   hidden() { [ "$(visiblecursor)" = 0 ]; }
   if [ "${outside:-0}" -gt 0 ] && waitfor 5 hidden; then
@@ -259,17 +259,17 @@ if [ "$part" = window ]; then
   fi
 
   xdotool mousemove --window "$win" 256 400
-  sleep 0.2
+  waitfor 5 levelpair 256 400  # the program has sampled the pointer there
   xdotool mousedown 1
   lifts() {
     shot left
     [ $(($(band lit 0) + $(band lit 1) + $(band lit 2) + $(band lit 3))) -ge 100 ]
   }
-  if waitfor 6 lifts; then pass "left button lifts the liquid"; else fail "left button lifts the liquid" "$summary"; fi
+  if waitfor 10 lifts; then pass "left button lifts the liquid"; else fail "left button lifts the liquid" "$summary"; fi
   xdotool mouseup 1
 
   xdotool mousemove --window "$win" 200 200
-  sleep 0.3
+  waitfor 5 levelpair 200 200
   xdotool click 2
   if waitfor 3 uprightpair 200 200; then
     pass "a middle click turns the marker upright"
@@ -294,7 +294,7 @@ sleep 0.5
 checkplacement "asked to maximise"
 
 xdotool mousemove --window "$win" 200 200
-sleep 0.3
+waitfor 5 levelpair 200 200
 xdotool mousedown 1
 sleep 0.3
 xdotool mousemove 40 700
