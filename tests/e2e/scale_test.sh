@@ -134,9 +134,8 @@ if [ "$part" = scale ]; then
       # The pointer at device pixel (401, 401) is canvas pixel (200, 200):
       # the marker's two blocks at canvas x 198 and 202, none at 200.
       xdotool mousemove --window "$win" 401 401
-      sleep 0.3
-      marker=$(markerpixels 397 401 405 401 401 401)
-      if iswhitepair "$marker"; then
+      markerat401() { marker=$(markerpixels 397 401 405 401 401 401); iswhitepair "$marker"; }
+      if waitfor 5 markerat401; then
         pass "$name: the marker under the pointer"
       else
         fail "$name: the marker under the pointer" "left / right / centre: $marker"
@@ -149,7 +148,10 @@ if [ "$part" = scale ]; then
       fi
     fi
     corner=
-    closeswith "$name: close request" "$probe" close "$win"
+    # The frame in progress is completed first, and at k times the side it
+    # has k x k times the rows to widen and send: a second for each k (at 3x
+    # a loaded machine took 1.2 s).
+    close_limit=$((1000 * k)) closeswith "$name: close request" "$probe" close "$win"
     stopsession
   done
   finish
