@@ -107,15 +107,15 @@ files_of() {  # kind version
 declare -A names=([deb]="Debian package" [windows]="Windows installer and zip" [web]="web page")
 
 make_deb() {
-  step "  building build/dist-deb" tree dist-deb
+  step "  building build/dist-deb" buildtree dist-deb
   step "  packing" cpack --preset dist-deb
 }
 make_windows() {
-  step "  building build/dist-windows" tree dist-windows
+  step "  building build/dist-windows" buildtree dist-windows
   step "  packing" cpack --preset dist-windows
 }
 make_web() {
-  step "  building build/dist-web" tree dist-web
+  step "  building build/dist-web" buildtree dist-web
   local version web
   version=$(version_of dist-web)
   web=build/dist-web/zembrola-$version-web

@@ -8,5 +8,5 @@ source tools/ensure-packages.sh
 ensure_packages "${build_packages[@]}"
 
 source tools/tree.sh
-tree run
+buildtree run
 exec build/run/app/zembrola

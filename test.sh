@@ -35,7 +35,7 @@ case ${1:-} in
     # soak: under a minute of tests on a built tree.
     ensure_packages "${build_packages[@]}" libgtest-dev libpng-dev
     echo "== Quick tree: the unit and headless tests"
-    tree quick
+    buildtree quick
     ctest --preset quick -j"$jobs"
     exit
     ;;
@@ -49,10 +49,10 @@ ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages
   "${web_packages[@]}" "${deb_packages[@]}"
 
 echo "== Clang tree"
-tree clang
+buildtree clang
 
 echo "== Sanitizer tree"
-tree asan
+buildtree asan
 
 # Built before the release tree, whose comparison runs its headless driver
 # and whose end-to-end tests run its program. Wine starts once, here, in the
@@ -69,26 +69,26 @@ mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -p >/dev/null 2>&1 </dev/null
 wineboot -i >/dev/null 2>&1 </dev/null || true
-tree windows
+buildtree windows
 
 # The page and the driver under node; the browser test's puppeteer-core as
 # pinned in its lock file (it drives Debian's Chromium and downloads none).
 echo "== WebAssembly tree"
-tree web
+buildtree web
 ensure_npm
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 
 # The Debian package, which the release tree's package tests check with
 # lintian and install in clean Debian roots.
 echo "== Debian package"
-tree deb
+buildtree deb
 cpack --preset deb >/dev/null
 
 # The release tree's determinism test runs the headless drivers of the
 # clang, asan, windows and web trees beside its own; its soak runs the
 # sanitizer build's soak.
 echo "== Release tree"
-tree release
+buildtree release
 
 echo "== Tests under the sanitizers"
 ctest --preset asan -j"$jobs"
@@ -99,11 +99,9 @@ echo "== Tests of the Clang tree"
 ctest --preset clang -j"$jobs"
 
 echo "== Tests of the Windows tree, under wine"
-# Now and then a wine program ends at once with a failure and no output at
-# all (seen once in three runs of the 123 tests, in one as plain as a
-# vector's constructor, which passed in the other runs). A failing test is
-# run once more: one that fails for its own reasons fails twice.
-ctest --preset windows -E install_wine --repeat until-pass:2
+# Each test once: a test that fails now and then is a fault to find, not to
+# hide by running it again.
+ctest --preset windows -E install_wine
 # The installer's test waits for its processes with wineserver -w, which
 # needs a server that ends when they do.
 wineserver -k
@@ -129,6 +127,6 @@ if command -v clang++ >/dev/null; then
   echo "== Fuzzing the input readers"
   # The sanitizer and fuzzer runtime of the installed Clang's own version.
   ensure_packages "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
-  tree fuzz
+  buildtree fuzz
   ctest --preset fuzz -j"$jobs"
 fi

@@ -20,17 +20,32 @@ waitfor() {  # seconds command...
   done
 }
 
+# Waits up to $1 seconds until the command prints the same twice in a row,
+# half a second apart: for counts that are to stop moving (frames shown, a
+# process's processor time), so that what is measured next starts quiet.
+waitsteady() {  # seconds command...
+  local deadline=$(($(now_ms) + $1 * 1000)) before after
+  shift
+  after=$("$@")
+  while :; do
+    before=$after
+    sleep 0.5
+    after=$("$@")
+    [ "$before" != "$after" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+  done
+}
+
 # Asks a process to end, waits up to five seconds, then ends it for certain.
+# It may end by itself at any moment in between: a kill that finds it gone
+# has nothing left to do, and is no failure (a caller under set -e, such as
+# the cleanup at exit, goes on with the rest).
 stopprocess() {
   local pid=$1
   [ -n "$pid" ] || return 0
-  kill -0 "$pid" 2>/dev/null || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
+  kill "$pid" 2>/dev/null || return 0
+  gone() { ! kill -0 "$pid" 2>/dev/null; }
+  waitfor 5 gone || kill -KILL "$pid" 2>/dev/null || true
 }
 
 # Starts a client of the X server in the background, its output in
@@ -72,11 +87,8 @@ startxvfb() {
   Xvfb -displayfd 9 "${screens[@]}" -nolisten tcp -noreset "$@" 9>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$work/display" ]; then
+  displayknown() { [ -s "$work/display" ]; }
+  if ! waitfor 20 displayknown; then
     echo "Xvfb did not start:"
     cat "$work/xvfb.log"
     return 1

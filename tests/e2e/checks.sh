@@ -127,7 +127,8 @@ sumbands() {  # key first last
 }
 
 # About two seconds after the window shows, the particles have fallen into a
-# pool; a machine under load may take a little longer.
+# pool; a machine under load may take several times as long. Before that the
+# top is not yet dark, so an early look fails and is tried again.
 poolformed() {  # name of the screenshot
   summary=$(shot "$1")
   pool=$(band bright 7)
@@ -144,8 +145,7 @@ brightpoolformed() {  # name of the screenshot
   [ "${pool:-0}" -ge 200 ] && [ "${above:-1}" -le 20 ]
 }
 waitforpool() {  # name of the screenshot, [the judge, poolformed by default]
-  sleep "$(awk -v t=$(($(now_ms) - shown_ms)) 'BEGIN { s = (2000 - t) / 1000; print (s > 0 ? s : 0) }')"
-  waitfor 10 "${2:-poolformed}" "$1"
+  waitfor 20 "${2:-poolformed}" "$1"
 }
 poolfailure() {
   echo "bright cells at the bottom ${pool:-?}, lit cells in the top 320 rows ${above:-?}, dark red cells in the top 64 rows ${dark:-?}"

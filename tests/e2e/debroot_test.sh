@@ -30,6 +30,14 @@ for tool in debootstrap unshare chroot; do
   fi
 done
 
+# The root's mounts live in a mount namespace of their own, private so that
+# none reaches the machine's. Where / is no mount point (a chroot, some
+# containers) unshare cannot make it private, and nothing here can run.
+if ! why=$(unshare --mount --propagation private -- true 2>&1); then
+  echo "SKIPPED: no private mount namespace here, which the root's mounts need ($why)"
+  exit 77
+fi
+
 # A package is made for the release it is built on and those after it: built
 # on Debian 13 it wants Debian 13's C++ library, which Debian 12 has not.
 releases=(bookworm trixie forky)
@@ -147,15 +155,14 @@ if ! launchwith inroot env PATH="$userpath" sh -c "exec $command"; then
   finish
 fi
 # The pool: after about two seconds the particles lie at the bottom and the
-# top has gone dark.
-sleep 2
+# top has gone dark; a loaded machine may take longer.
 poolformed() {
   summary=$("$probe" picture "$win" "$work/$suite.png")
   pool=$(band bright 7)
   dark=$(band darkred 0)
   [ "${pool:-0}" -ge 200 ] && [ "${dark:-0}" -ge 1800 ]
 }
-if waitfor 10 poolformed; then
+if waitfor 20 poolformed; then
   pass "$suite: the pool shows ($pool bright cells in the bottom band)"
 else
   fail "$suite: the pool shows" "bright cells at the bottom ${pool:-?}, dark red cells at the top ${dark:-?}"

@@ -21,7 +21,13 @@ cp "$source_dir/tools/tree.sh" "$source_dir/tools/ensure-packages.sh" "$copy/too
 cat >"$work/bin/cmake" <<'EOF'
 #!/bin/sh
 echo "begin $RUN $*" >>"$STEPS"
-sleep 0.5
+# Each step lasts until one run has said that it waits for the other (20 s
+# at most), so the two runs overlap however slow the machine is.
+n=0
+while ! grep -qs "waiting for another build" "$LOGS/first" "$LOGS/second" && [ "$n" -lt 200 ]; do
+  sleep 0.1
+  n=$((n + 1))
+done
 echo "end $RUN $*" >>"$STEPS"
 EOF
 cat >"$work/bin/dpkg-query" <<'EOF'
@@ -34,11 +40,10 @@ echo "the program starts"
 EOF
 chmod +x "$work/bin/cmake" "$work/bin/dpkg-query" "$copy/build/run/app/zembrola"
 
-export STEPS=$work/steps
+export STEPS=$work/steps LOGS=$work
 : >"$STEPS"
 RUN=first PATH=$work/bin:$PATH sh "$copy/run.sh" >"$work/first" 2>&1 &
 first=$!
-sleep 0.2
 RUN=second PATH=$work/bin:$PATH sh "$copy/run.sh" >"$work/second" 2>&1 &
 second=$!
 wait "$first"

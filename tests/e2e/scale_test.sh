@@ -84,7 +84,7 @@ pullat2x() {  # name
   # the marker's two blocks at canvas x 198 and 202, none at 200.
   xdotool mousemove --window "$win" 401 401
   marker=
-  if waitfor 2 iswhitepair2x; then
+  if waitfor 5 iswhitepair2x; then
     pass "$1: the marker under the pointer"
   else
     fail "$1: the marker under the pointer" "left / right / centre: $marker"
@@ -192,7 +192,10 @@ if [ "$part" = scale ]; then
     [ "$k" -gt 1 ] && crispblocks "$name" "$k"
     [ "$name" = "Xft.dpi 192" ] && pullat2x "$name"
     corner=
-    closeswith "$name: close request" "$probe" close "$win"
+    # The frame in progress is completed first, and at k times the side it
+    # has k x k times the rows to widen and send: a second for each k (at 3x
+    # a loaded machine took 1.2 s).
+    close_limit=$((1000 * k)) closeswith "$name: close request" "$probe" close "$win"
     stopsession
   done
   finish
@@ -269,6 +272,7 @@ if [ "$part" = minimised ]; then
   fi
   frames() { od -An -t u8 -N 8 "$work/presents" | tr -d ' '; }
   ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$app_pid/stat"; }
+  framesandticks() { echo "$(frames) $(ticks)"; }
   unmapped() { xwininfo -id "$win" | grep -q 'Map State: IsUnMapped'; }
   viewable() { xwininfo -id "$win" | grep -q 'Map State: IsViewable'; }
   clk=$(getconf CLK_TCK)
@@ -292,8 +296,9 @@ if [ "$part" = minimised ]; then
     xdotool "$hide" "$win"
     if ! waitfor 5 unmapped; then
       fail "$hidden: xdotool $hide hides the window" "$(xwininfo -id "$win" | grep 'Map State')"
+    elif ! waitsteady 10 framesandticks; then
+      fail "$hidden: the program goes quiet" "frames and processor ticks still moving after 10 s: $(framesandticks)"
     else
-      sleep 0.5
       f0=$(frames) t0=$(ticks) c0=$(now_ms)
       sleep 5
       f1=$(frames) t1=$(ticks) c1=$(now_ms)
@@ -325,8 +330,7 @@ if [ "$part" = minimised ]; then
       fi
 
       xdotool "$hide" "$win"
-      waitfor 5 unmapped
-      sleep 0.5
+      waitfor 5 unmapped && waitsteady 10 framesandticks
       closeswith "$hidden: a close request" "$probe" close "$win"
     fi
     stopsession

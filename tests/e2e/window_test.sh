@@ -103,11 +103,11 @@ rightlifts() {
 }
 drag() {  # button x y check
   xdotool mousemove --window "$win" "$2" "$3"
-  sleep 0.2
+  # Pressed once the program has sampled the pointer there: its marker shows.
+  waitfor 5 markerlevel "$2" "$3"
   xdotool mousedown "$1"
-  sleep 1
   local status=0
-  waitfor 5 "$4" || status=1
+  waitfor 10 "$4" || status=1
   xdotool mouseup "$1"
   echo "$summary" | sed "s/^/     ${4%lifts}: /"
   return $status
@@ -133,8 +133,8 @@ fi
 # xdotool's click presses and releases at once, as a touchpad tap does: the
 # marker turns upright, and the next such click turns it back.
 xdotool mousemove --window "$win" 200 200
-sleep 0.3
 marker=
+waitfor 5 markerlevel 200 200
 xdotool click 2
 if waitfor 2 markerupright 200 200; then
   pass "an instant middle click turns the marker upright"
@@ -193,17 +193,15 @@ if waitfor 3 is800; then
   # The picture's centre is the window's centre: a left press there lifts the
   # liquid toward the middle, and the marker sits under the pointer.
   xdotool mousemove --window "$win" 400 300
-  sleep 0.3
-  markerlevel 400 300  # judged with the pull, below
+  waitfor 5 markerlevel 400 300  # judged with the pull, below
   xdotool mousedown 1
-  sleep 1
   towardcentre() {
     summary=$(shot centre)
     lifted=$(sumbands lit 0 3)
     [ "${lifted:-0}" -ge 100 ]
   }
   status=0
-  waitfor 5 towardcentre || status=1
+  waitfor 10 towardcentre || status=1
   xdotool mouseup 1
   if [ "$status" -eq 0 ] && iswhitepair "$marker"; then
     pass "a left press at the picture's centre pulls toward it ($lifted lit cells in the top 256 rows), the marker under the pointer"

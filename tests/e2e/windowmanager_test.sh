@@ -49,7 +49,8 @@ findother() {
 waitfor 10 findother && xdotool windowactivate --sync "$other" 2>/dev/null
 active=$(xdotool getactivewindow 2>/dev/null)
 xdotool mousemove --window "$win" 200 200
-sleep 0.3
+marker=
+waitfor 5 markerlevel 200 200  # the program has sampled the pointer there
 if [ -z "$other" ] || [ "$active" != "$other" ]; then
   fail "middle click while another window has the focus" "xmessage ${other:-missing}, active ${active:-none}"
 else

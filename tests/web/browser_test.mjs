@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {canvasonscreen, decodepng, engines, site, size, sleep, withpage} from './session.mjs';
+import {canvasonscreen, decodepng, engines, site, size, sleep, until, withpage} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -165,14 +165,24 @@ try {
       return r;
     }, size);
     const frames = () => page.evaluate(() => window.zembrola.frames);
+    // Resolves once the page has shown another frame: what it sampled before
+    // is drawn.
+    const nextframe = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    // The picture when it satisfies the condition, or when time runs out.
+    const lookuntil = async (ok) => {
+      let seen = null;
+      await until(async () => ok(seen = await look()));
+      return seen;
+    };
+    const pooled = (p) => p.bottom > 8000 && p.top < p.bottom / 20;
 
-    // The pool after 3 s, at 60 frames a second.
+    // The pool after the fall, at 60 frames a second (counted over 3 s).
     const f0 = await frames();
     const t0 = Date.now();
-    await sleep(3000);
+    const pool = await lookuntil(pooled);
+    await sleep(Math.max(0, t0 + 3000 - Date.now()));
     const fps = (await frames() - f0) * 1000 / (Date.now() - t0);
-    const pool = await look();
-    check(pool.bottom > 8000 && pool.top < pool.bottom / 20, 'the pool after 3 s', JSON.stringify({...pool, white: undefined}));
+    check(pooled(pool), 'the pool after the fall', JSON.stringify({...pool, white: undefined}));
     check(fps >= 55 && fps <= 61, 'about 60 frames a second', fps.toFixed(1));
     const counter = await page.evaluate(() => {
       try { window.zembrola.frames = 0; } catch (e) { /* strict code would throw */ }
@@ -183,11 +193,10 @@ try {
     // A left hold just above the pool lifts it.
     await page.mouse.move(at(256, 440).x, at(256, 440).y);
     await page.mouse.down({button: 'left'});
-    await sleep(1500);
-    const lifted = await look();
+    const lifted = await lookuntil((p) => p.top > pool.top + 5000);
     await page.mouse.up({button: 'left'});
     check(lifted.top > pool.top + 5000, 'a left hold lifts the pool', `${pool.top} -> ${lifted.top} lit above the middle`);
-    await sleep(2500);
+    await lookuntil(pooled);
 
     // A drag that leaves the canvas to the left keeps pulling that way: the
     // liquid gathers at the left wall. WebDriver (Firefox) moves the pointer
@@ -198,68 +207,74 @@ try {
     for (let cx = 256; cx >= -200; cx -= 38) {
       const to = at(cx, 470 - (256 - cx) * 170 / 456);
       await page.mouse.move(chromium ? to.x : Math.max(0, to.x), to.y);
-      await sleep(16);
+      await nextframe();
     }
-    await sleep(1500);
-    const dragged = await look();
+    const dragged = await lookuntil((p) => p.leftedge > 3 * p.rightedge);
     // The system cursor shows outside the canvas, and hides again back over it.
     const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('zembrola')).cursor);
     const cursorout = await cursor();
     await page.mouse.move(at(256, 470).x, at(256, 470).y);
-    await sleep(100);
-    const cursorback = await cursor();
+    const cursorback = await until(async () => { const c = await cursor(); return c === 'none' && c; }, 5000) || await cursor();
     check(cursorout === 'default' && cursorback === 'none', 'the system cursor only outside the canvas',
           `${cursorout} outside, ${cursorback} back over it`);
     await page.mouse.up({button: 'left'});
     check(dragged.leftedge > 3 * dragged.rightedge, 'a drag out of the canvas keeps pulling',
           `left/right edge brightness ${before.leftedge}/${before.rightedge} -> ${dragged.leftedge}/${dragged.rightedge}`);
-    await sleep(2500);
+    await lookuntil(pooled);
 
     // A finger pulls as the left button does. Headless Firefox cannot make
     // touches (WebDriver's touch actions fail there).
     if (chromium) {
       const resting = await look();
       await page.touchscreen.touchStart(at(256, 440).x, at(256, 440).y);
-      await sleep(300);
+      await nextframe();
       await page.touchscreen.touchMove(at(260, 440).x, at(260, 440).y);
-      await sleep(1200);
-      const touched = await look();
+      const touched = await lookuntil((p) => p.top > resting.top + 5000);
       await page.touchscreen.touchEnd();
       check(touched.top > resting.top + 5000, 'a touch drag pulls', `${resting.top} -> ${touched.top} lit above the middle`);
-      await sleep(500);
+      await lookuntil(pooled);
     }
 
     // A middle click flips the marker, also one shorter than a frame (no frame
     // shown between the press and the release). Each click flips it once.
     const m = at(300, 300);
+    // The mouse's pointer id, for the short clicks below.
+    await page.evaluate(() => {
+      window.addEventListener('pointermove', (e) => { window.mousepointer = e.pointerId; }, {capture: true});
+    });
     await page.mouse.move(m.x, m.y);
-    await sleep(100);
     const orientation = async () => {
       const w = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
       return w === '298,300 302,300' ? 'pull' : w === '300,298 300,302' ? 'push' : `dots at ${w || 'none'}`;
     };
-    check(await orientation() === 'pull', 'the marker pairs its dots side by side while pulling', await orientation());
-    let clicks = 0;
-    let short = 0;
-    let flips = true;
-    while (short === 0 && clicks < 20) {
-      const before = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(window.zembrola.frames))));
-      // One command for the press and the release: over WebDriver BiDi two
-      // round trips rarely fit in a frame.
-      await page.mouse.click(m.x, m.y, {button: 'middle'});
-      const after = await frames();
-      ++clicks;
-      if (after === before) ++short;
-      await sleep(100);
-      const expected = clicks % 2 === 1 ? 'push' : 'pull';
-      const seen = await orientation();
-      if (seen !== expected) {
-        flips = false;
-        console.log(`     click ${clicks} (${after === before ? 'within one frame' : 'over a frame'}): ${seen}, expected ${expected}`);
+    const turnsto = (want) => until(async () => { const o = await orientation(); return o === want && o; }, 10000) ||
+      orientation();
+    check(await turnsto('pull') === 'pull', 'the marker pairs its dots side by side while pulling', await orientation());
+    // Two clicks of the browser's own, of whatever length, then two shorter
+    // than a frame. A browser's press and release are two input events that
+    // a loaded machine may put a frame between; these are dispatched to the
+    // canvas in one task, so the page's input handling takes both before it
+    // can show another frame, and the frame counter says none came between.
+    const seen = [];
+    let within = true;
+    for (let click = 1; click <= 4; ++click) {
+      if (click <= 2) {
+        await page.mouse.click(m.x, m.y, {button: 'middle'});
+      } else {
+        within = await page.evaluate(({x, y}) => {
+          const canvas = document.getElementById('zembrola');
+          const shown = window.zembrola.frames;
+          const event = {bubbles: true, cancelable: true, pointerType: 'mouse', pointerId: window.mousepointer ?? 1,
+                         isPrimary: true, clientX: x, clientY: y, button: 1};
+          canvas.dispatchEvent(new PointerEvent('pointerdown', {...event, buttons: 4}));
+          canvas.dispatchEvent(new PointerEvent('pointerup', {...event, buttons: 0}));
+          return window.zembrola.frames === shown;
+        }, m) && within;
       }
+      seen.push(await turnsto(click % 2 === 1 ? 'push' : 'pull'));
     }
-    check(flips && short > 0, 'a middle click shorter than a frame flips the marker',
-          `${clicks} clicks, ${short} within one frame`);
+    check(seen.join() === 'push,pull,push,pull' && within, 'a middle click flips the marker, also one shorter than a frame',
+          `after each click: ${seen.join(', ')}${within ? '' : '; a frame came between a short press and its release'}`);
 
     // The right button opens no context menu, the middle one starts no
     // autoscroll: whatever of these events the page gets, it cancels.
@@ -271,8 +286,10 @@ try {
     });
     await page.mouse.click(m.x, m.y, {button: 'right'});
     await page.mouse.click(m.x, m.y, {button: 'middle'});
-    await sleep(100);
-    const cancelled = await page.evaluate(() => window.cancelled);
+    const cancelled = await until(async () => {
+      const c = await page.evaluate(() => window.cancelled);
+      return c.some((e) => e.startsWith('contextmenu')) && c.some((e) => e.startsWith('mousedown 1')) && c;
+    }, 5000) || await page.evaluate(() => window.cancelled);
     check(cancelled.some((c) => c.startsWith('contextmenu')) && cancelled.every((c) => c.endsWith('true')),
           'no context menu, no autoscroll', cancelled.join(', '));
 
@@ -292,11 +309,12 @@ try {
     // On a small screen the canvas is shown smaller, and the pointer still
     // lands on the canvas pixel under it; the line on how to play is left out.
     await page.setViewport({width: 300, height: 400, hasTouch: true});
-    await sleep(150);
-    const small = await canvas.boundingBox();
+    const small = await until(async () => { const b = await canvas.boundingBox(); return b.width === 300 && b; }, 5000) ||
+      await canvas.boundingBox();
     await page.mouse.move(small.x + small.width / 2, small.y + small.height / 2);
-    await sleep(150);
-    const dots = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
+    const dotsnow = async () => (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
+    const dots = await until(async () => { const d = await dotsnow(); return ['254,256 258,256', '256,254 256,258'].includes(d) && d; }) ||
+      await dotsnow();
     check(small.width === 300 && small.height === 300 && ['254,256 258,256', '256,254 256,258'].includes(dots),
           'scaled down on a small screen, the marker under the pointer', `${small.width} x ${small.height}, dots at ${dots}`);
     check(!(await howto()).shown, 'no line on how to play on a small screen');
@@ -319,11 +337,13 @@ try {
       await page.setViewport({width: 800, height: 800, deviceScaleFactor: ratio, hasTouch: true});
       if (chromium) {
         await page.reload({waitUntil: 'load'});
-        await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 10000});
+        await page.waitForFunction(() => window.zembrola && window.zembrola.frames > 0, {timeout: 20000});
       }
-      await sleep(500);
+      // Refitted to the scale: the canvas's box is the size it is shown at.
       const canvas = await page.$('#zembrola');
-      const b = await canvas.boundingBox();
+      const fitted = async () => { const b = await canvas.boundingBox(); return Math.abs(b.width - shown) < 0.05 && b; };
+      const b = await until(fitted, 10000) || await canvas.boundingBox();
+      await nextframe();
       // The browser decodes its own screenshot of the canvas and a margin of
       // the page around it. The canvas is what differs from the page's
       // background: it must be 512 k device pixels across and every 4 x 4
@@ -396,18 +416,21 @@ try {
       cx = device(x, b.x);
       cy = device(y, b.y);
       await page.mouse.move(x, y);
-      await sleep(150);
-      const marker = (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
+      // The picture once the page has sampled the moved pointer: a frame has
+      // drawn the marker beside the pixel under it (or the time is up, and
+      // the marker is wherever the page put it).
       const beside = [`${cx - 2},${cy} ${cx + 2},${cy}`, `${cx},${cy - 2} ${cx},${cy + 2}`];
+      const markernow = async () => (await look()).white.map(([wx, wy]) => `${wx},${wy}`).sort().join(' ');
+      const marker = await until(async () => { const w = await markernow(); return beside.includes(w) && w; }, 10000) ||
+        await markernow();
       // A page not loaded again may still push from the clicks above.
       if (marker === beside[1]) {
         await page.mouse.click(x, y, {button: 'middle'});
-        await sleep(100);
+        await until(async () => await markernow() === beside[0], 10000);
       }
       await page.mouse.down({button: 'right'});
-      await sleep(2000);
       // Bright cells in the quarters: top left, top right, bottom left, bottom right.
-      const quarters = await page.evaluate((n) => {
+      const brightquarters = () => page.evaluate((n) => {
         const d = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
         const q = [0, 0, 0, 0];
         for (let i = 0; i < n * n; ++i) {
@@ -415,12 +438,14 @@ try {
         }
         return q;
       }, size);
-      await page.mouse.up({button: 'right'});
       const mine = (cy >= size / 2 ? 2 : 0) + (cx >= size / 2 ? 1 : 0);
-      check(beside.includes(marker) && quarters.every((q, i) => i === mine || q < quarters[mine]),
+      const gathered = (q) => q.every((n, i) => i === mine || n < q[mine]);
+      const quarters = await until(async () => { const q = await brightquarters(); return gathered(q) && q; }, 15000) ||
+        await brightquarters();
+      await page.mouse.up({button: 'right'});
+      check(beside.includes(marker) && gathered(quarters),
             `the pointer lands under it at device scale ${ratio}`,
             `marker at ${marker} for ${cx},${cy}; bright pixels by quarter ${quarters.join(', ')}`);
-      await sleep(300);
     }
 
     check(errors.length === 0, 'no console errors', errors.join('; '));

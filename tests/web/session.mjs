@@ -10,6 +10,17 @@ import puppeteer from 'puppeteer-core';
 
 export const size = 512;
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Asks until the answer is truthy or the deadline passes (long enough for a
+// loaded machine, where a browser may show few frames a second), and returns
+// the last answer either way, for the check to judge and show.
+export async function until(ask, ms = 20000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const answer = await ask();
+    if (answer || Date.now() >= deadline) return answer;
+    await sleep(50);
+  }
+}
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.png': 'image/png', '.webmanifest': 'application/manifest+json'};

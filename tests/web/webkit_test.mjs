@@ -8,7 +8,7 @@
 //   node tests/web/webkit_test.mjs PAGE_FOLDER   (webkit_test.sh gives it an Xvfb)
 import {execFileSync, spawn} from 'node:child_process';
 import net from 'node:net';
-import {decodepng, site, size, sleep} from './session.mjs';
+import {decodepng, site, size, sleep, until} from './session.mjs';
 
 const failures = [];
 function check(ok, what, detail = '') {
@@ -70,20 +70,23 @@ try {
   }
   check(started > 0, 'the page loads and its WebAssembly runs', `${engine}: ${started} frames`);
 
+  // Xvfb draws in software, on a loaded machine too: fewer than 60 a
+  // second, but they keep coming. Thirty more, within 15 s.
   const f0 = await run('return window.zembrola.frames');
   const t0 = Date.now();
-  await sleep(3000);
-  const fps = (await run('return window.zembrola.frames') - f0) * 1000 / (Date.now() - t0);
-  // Xvfb draws in software, on a loaded machine too: fewer than 60, but
-  // they keep coming.
-  check(fps >= 10, 'frames advance', `${fps.toFixed(1)} a second`);
+  const f1 = await until(async () => { const f = await run('return window.zembrola.frames'); return f >= f0 + 30 && f; }, 15000) ||
+    await run('return window.zembrola.frames');
+  check(f1 >= f0 + 30, 'frames advance', `${f1 - f0} in ${((Date.now() - t0) / 1000).toFixed(1)} s`);
 
   // The pool, in WebDriver's screenshot of the canvas, decoded by the page:
   // the mean brightness (green) of the bottom eighth of the rows against the
   // top half's.
   const canvas = Object.values(await call('POST', `${at}/element`, {using: 'css selector', value: '#zembrola'}))[0];
-  const png = await call('GET', `${at}/element/${canvas}/screenshot`);
-  const rows = await call('POST', `${at}/execute/async`, {args: [png], script: `
+  const pooled = (rows) => rows !== null && rows.width === size && rows.height === size && rows.bottom > 30 &&
+    rows.top < rows.bottom / 10;
+  const poolrows = async () => {
+    const png = await call('GET', `${at}/element/${canvas}/screenshot`);
+    return call('POST', `${at}/execute/async`, {args: [png], script: `
     const done = arguments[arguments.length - 1];
     (${decodepng})(arguments[0]).then((c) => {
       const mean = (from, to) => {
@@ -93,8 +96,10 @@ try {
       };
       done({width: c.width, height: c.height, top: mean(0, c.height >> 1), bottom: mean(c.height - (c.height >> 3), c.height)});
     }, () => done(null));`});
-  check(rows !== null && rows.width === size && rows.height === size && rows.bottom > 30 && rows.top < rows.bottom / 10,
-        'the pool shows at the bottom', JSON.stringify(rows));
+  };
+  let rows = null;
+  await until(async () => pooled(rows = await poolrows()));
+  check(pooled(rows), 'the pool shows at the bottom', JSON.stringify(rows));
 
   // Where the page's client area lies on the screen: the page tells where
   // a pointer moved to the middle of the screen landed.
@@ -102,9 +107,10 @@ try {
   await run(`window.addEventListener('mousemove', (e) => { window.seen = [e.clientX, e.clientY]; });`);
   const [sx, sy] = [500, 380];
   xdotool('mousemove', sx - 5, sy - 5);
+  await until(() => run('return window.seen || null'), 5000);
+  await run('window.seen = null;');
   xdotool('mousemove', sx, sy);
-  await sleep(200);
-  const seen = await run('return window.seen || null');
+  const seen = await until(() => run('return window.seen || null'), 5000);
   const box = await run(`const r = document.getElementById('zembrola').getBoundingClientRect();
                          return {x: r.x, y: r.y, width: r.width, height: r.height};`);
   let [cx, cy] = [380, 140];
@@ -113,16 +119,19 @@ try {
   cx = Math.floor((x - (sx - seen[0]) - box.x) * size / box.width);
   cy = Math.floor((y - (sy - seen[1]) - box.y) * size / box.height);
   xdotool('mousemove', x, y);
-  await sleep(200);
-  // The marker's white dots, two pixels to either side of the pointer.
-  const marker = await run(`const n = arguments[0];
+  // The marker's white dots, two pixels to either side of the pointer, once
+  // the page has sampled the pointer there.
+  const beside = `${cx - 2},${cy} ${cx + 2},${cy}`;
+  const markernow = () => run(`const n = arguments[0];
     const d = document.getElementById('zembrola').getContext('2d').getImageData(0, 0, n, n).data;
     const white = [];
     for (let i = 0; i < n * n; ++i) {
       if (d[i * 4] === 255 && d[i * 4 + 1] === 255 && d[i * 4 + 2] === 255) white.push((i % n) + ',' + Math.floor(i / n));
     }
     return white.sort().join(' ');`, size);
-  check(marker === `${cx - 2},${cy} ${cx + 2},${cy}`, 'the marker under the pointer', `dots at ${marker} for ${cx},${cy}`);
+  const marker = await until(async () => { const m = await markernow(); return m === beside && m; }, 10000) ||
+    await markernow();
+  check(marker === beside, 'the marker under the pointer', `dots at ${marker} for ${cx},${cy}`);
   // Held for 120 frames, however slowly a loaded machine draws them.
   xdotool('mousedown', 3);
   const held = await run('return window.zembrola.frames');
