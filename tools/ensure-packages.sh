@@ -73,6 +73,33 @@ windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis imagema
 # ESR, and WebKit through its WebDriver (on the tests' Xvfb).
 web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver)
 
+# The arm64 build: Debian's cross compiler, qemu's user mode to run what it
+# makes (binfmt-support registers qemu for the programs that tests start
+# themselves), and the arm64 C++ runtime and test libraries, which come from
+# Debian's arm64 archive beside this machine's own (ensure_architecture).
+arm64_packages=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
+  libstdc++6:arm64 libgtest-dev:arm64 libpng-dev:arm64)
+
+# Adds a foreign architecture (multiarch) to dpkg, so that packages like
+# libpng-dev:arm64 can be installed; ensure_packages then reads the new
+# architecture's package lists as it installs them. Says why where it cannot.
+ensure_architecture() {
+  local arch=$1
+  command -v dpkg >/dev/null 2>&1 || return 0
+  dpkg --print-foreign-architectures | grep -qxF "$arch" && return 0
+  [ "$(dpkg --print-architecture)" = "$arch" ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "note: the $arch packages need dpkg's $arch architecture; as root: dpkg --add-architecture $arch" >&2
+      return 0
+    fi
+    sudo=(sudo)
+  fi
+  echo "Adding dpkg's $arch architecture (multiarch)"
+  "${sudo[@]}" dpkg --add-architecture "$arch"
+}
+
 # npm for puppeteer-core: Debian's package, unless npm is there already (a
 # nodejs from elsewhere, such as NodeSource's, brings its own and conflicts
 # with Debian's npm).
