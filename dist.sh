@@ -9,8 +9,23 @@ if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${deb_packages[@]}" "${dist_packages[@]}"
 source tools/tree.sh
+
+# `./dist.sh deb-arm64`: the Debian package for arm64 alone, cross-built in
+# build/dist-deb-arm64, into dist/.
+if [ "${1:-}" = deb-arm64 ]; then
+  ensure_architecture arm64
+  ensure_packages "${build_packages[@]}" "${deb_packages[@]}" "${deb_arm64_packages[@]}"
+  tree dist-deb-arm64
+  cpack --preset dist-deb-arm64 >/dev/null
+  deb=build/dist-deb-arm64/zembrola_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
+    build/dist-deb-arm64/CMakeCache.txt)_arm64.deb
+  mkdir -p dist
+  cp "$deb" dist/
+  ls -l "dist/$(basename "$deb")"
+  exit 0
+fi
+ensure_packages "${build_packages[@]}" "${deb_packages[@]}" "${dist_packages[@]}"
 
 echo "== Debian package"
 tree dist-deb
@@ -45,7 +60,7 @@ rm -f "build/dist-web/$web.zip"
 
 rm -rf dist
 mkdir dist
-cp "build/dist-deb/zembrola_${version}_$(dpkg --print-architecture).deb" \
+cp "build/dist-deb/zembrola_${version}_$(sed -n 's/^ZEMBROLA_DEB_ARCH:INTERNAL=//p' build/dist-deb/CMakeCache.txt).deb" \
   "build/dist-windows/zembrola-$version-win64.exe" "build/dist-windows/zembrola-$version-win64.zip" \
   "build/dist-web/$web.zip" dist/
 (cd dist && sha256sum -- * >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)

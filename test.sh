@@ -107,6 +107,14 @@ PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --logle
 echo "== Debian package"
 tree deb
 cpack --preset deb >/dev/null
+# The arm64 package, where its arm64 libraries are installed: they are many
+# (deb_arm64_packages), so the whole run does not install them, ./dist.sh
+# deb-arm64 does. The release tree checks it as it checks the other.
+if [ -z "$(missing_packages "${deb_arm64_packages[@]}")" ]; then
+  echo "== Debian package for arm64"
+  tree deb-arm64
+  cpack --preset deb-arm64 >/dev/null
+fi
 
 # For arm64, built on any machine: the release tree's comparison runs its
 # driver under qemu.

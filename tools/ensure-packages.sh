@@ -9,19 +9,8 @@ ensure_packages() {
       "your distribution's equivalents): $*" >&2
     return 0
   fi
-  # A package counts as present when an installed one provides it (Debian
-  # 13's libsdl2-compat-dev provides libsdl2-dev).
-  local provided
-  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
-    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
   local missing=()
-  local package
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
-      ! grep -qxF "$package" <<<"$provided"; then
-      missing+=("$package")
-    fi
-  done
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
 
   local sudo=()
@@ -37,6 +26,22 @@ ensure_packages() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Prints, one a line, which of the named Debian packages are not installed.
+# A package counts as present when an installed one provides it (Debian
+# 13's libsdl2-compat-dev provides libsdl2-dev).
+missing_packages() {
+  local provided
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
+      ! grep -qxF "$package" <<<"$provided"; then
+      echo "$package"
+    fi
+  done
 }
 
 # What building the program needs.
@@ -79,6 +84,13 @@ web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver)
 # Debian's arm64 archive beside this machine's own (ensure_architecture).
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
   libstdc++6:arm64 libgtest-dev:arm64 libpng-dev:arm64)
+
+# The arm64 Debian package (./dist.sh deb-arm64; test.sh builds and checks
+# it where these are installed, as they are many): the cross compiler, qemu
+# for the icon tool that the build runs, and the desktop program's arm64
+# libraries.
+deb_arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64
+  libxext-dev:arm64)
 
 # Adds a foreign architecture (multiarch) to dpkg, so that packages like
 # libpng-dev:arm64 can be installed; ensure_packages then reads the new
