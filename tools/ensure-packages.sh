@@ -29,16 +29,31 @@ ensure_packages() {
 }
 
 # Prints, one a line, which of the named Debian packages are not installed.
-# A package counts as present when an installed one provides it (Debian
-# 13's libsdl2-compat-dev provides libsdl2-dev).
+# A name without an architecture (libpng-dev) means this machine's, or
+# "all"; with one (libpng-dev:arm64), that one's: with a second architecture
+# installed, dpkg lists both for the plain name. A package counts as present
+# when an installed one provides it (Debian 13's libsdl2-compat-dev provides
+# libsdl2-dev).
 missing_packages() {
-  local provided
-  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
-    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
-  local package
+  local native provided
+  native=$(dpkg --print-architecture)
+  # Each provided name, as NAME:ARCH and, for this machine's, as NAME too.
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | awk -F'|' -v native="$native" '{
+      n = split($2, names, ",")
+      for (i = 1; i <= n; i++) {
+        name = names[i]; sub(/\(.*/, "", name); sub(/:any/, "", name); gsub(/ /, "", name)
+        if (name == "") continue
+        print name ":" $1
+        if ($1 == native || $1 == "all") print name
+      }
+    }')
+  local package arches
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
-      ! grep -qxF "$package" <<<"$provided"; then
+    arches="$native|all"
+    [[ $package == *:* ]] && arches=${package##*:}
+    if ! dpkg-query -W -f='${Architecture} ${Status}\n' "$package" 2>/dev/null |
+      grep -Eqx "($arches) install ok installed" && ! grep -qxF "$package" <<<"$provided"; then
       echo "$package"
     fi
   done
