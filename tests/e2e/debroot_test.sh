@@ -64,7 +64,9 @@ mirror() {
 
 # A package of another architecture (arm64 on an x86-64 machine) gets a root
 # of its own architecture, whose programs run through binfmt_misc and qemu:
-# debootstrap unpacks it (--foreign), and its second stage runs inside.
+# debootstrap unpacks it (--foreign), and its second stage runs inside, in a
+# mount namespace of its own: the /proc and /sys it mounts there go with it,
+# even when it is stopped halfway.
 arch=$(dpkg-deb -f "$deb" Architecture)
 name=$suite
 debootstrap=(debootstrap --variant=minbase)
@@ -86,7 +88,8 @@ if [ ! -s "$tarball" ]; then
   started=$(now_ms)
   if ! "${debootstrap[@]}" "$suite" "$fresh" "$(mirror)" >"$work/debootstrap.log" 2>&1 ||
     { [ -x "$fresh/debootstrap/debootstrap" ] &&
-      ! chroot "$fresh" /debootstrap/debootstrap --second-stage >>"$work/debootstrap.log" 2>&1; }; then
+      ! unshare --mount --propagation private -- \
+        chroot "$fresh" /debootstrap/debootstrap --second-stage >>"$work/debootstrap.log" 2>&1; }; then
     fail "debootstrap $suite ($arch) from $(mirror)" "$(tail -n 5 "$work/debootstrap.log")"
     rm -rf --one-file-system "$fresh"
     finish
