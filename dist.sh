@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the release files in dist/:
 #
-#   ./dist.sh [deb|windows|web]...     (all three when none is named)
+#   ./dist.sh [deb|windows|web|deb-arm64]...   (the first three when none is named)
 #
 #   deb      zembrola_VERSION_ARCH.deb, the Debian package (build/dist-deb)
+#   deb-arm64  zembrola_VERSION_arm64.deb, the same cross-built for arm64
+#            against multiarch libraries (build/dist-deb-arm64)
 #   windows  zembrola-VERSION-win64.exe and .zip, the Windows installer and
 #            the same files to unpack (build/dist-windows)
 #   web      zembrola-VERSION-web.zip, the page's folder (build/dist-web)
@@ -30,18 +32,18 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 source tools/tree.sh
 
-kinds=(deb windows web)
-usage() { echo "usage: ./dist.sh [deb|windows|web]... (all three when none is named)"; }
+kinds=(deb windows web deb-arm64)
+usage() { echo "usage: ./dist.sh [deb|windows|web|deb-arm64]... (deb, windows and web when none is named)"; }
 wanted=()
 for argument in "$@"; do
   case $argument in
-    deb | windows | web)
+    deb | windows | web | deb-arm64)
       [[ " ${wanted[*]} " == *" $argument "* ]] || wanted+=("$argument") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "./dist.sh: unknown artefact '$argument'" >&2; usage >&2; exit 2 ;;
   esac
 done
-[ ${#wanted[@]} -gt 0 ] || wanted=("${kinds[@]}")
+[ ${#wanted[@]} -gt 0 ] || wanted=(deb windows web)
 
 # What the bytes may depend on is the sources alone: not the time zone (a
 # zip's dates are local time), the locale's sort order or the umask.
@@ -98,17 +100,22 @@ version_of() {
 # The files an artefact's tree makes, relative to the tree.
 files_of() {  # kind version
   case $1 in
-    deb) echo "zembrola_$2_$(dpkg --print-architecture).deb" ;;
+    deb | deb-arm64) echo "zembrola_$2_$(sed -n 's/^ZEMBROLA_DEB_ARCH:INTERNAL=//p' "build/dist-$1/CMakeCache.txt").deb" ;;
     windows) echo "zembrola-$2-win64.exe zembrola-$2-win64.zip" ;;
     web) echo "zembrola-$2-web.zip" ;;
   esac
 }
 
-declare -A names=([deb]="Debian package" [windows]="Windows installer and zip" [web]="web page")
+declare -A names=([deb]="Debian package" [windows]="Windows installer and zip" [web]="web page"
+  [deb-arm64]="Debian package for arm64")
 
 make_deb() {
   step "  building build/dist-deb" buildtree dist-deb
   step "  packing" cpack --preset dist-deb
+}
+make_deb_arm64() {
+  step "  building build/dist-deb-arm64" buildtree dist-deb-arm64
+  step "  packing" cpack --preset dist-deb-arm64
 }
 make_windows() {
   step "  building build/dist-windows" buildtree dist-windows
@@ -129,13 +136,14 @@ make_web() {
 
 for kind in "${wanted[@]}"; do
   echo "== ${names[$kind]}"
-  declare -n needed=dist_${kind}_packages
-  missing=$(missing_packages "${needed[@]}")
+  [ "$kind" != deb-arm64 ] || step "  adding arm64 to dpkg's architectures" ensure_architecture arm64
+  declare -n needed=dist_${kind//-/_}_packages
+  missing=$(missing_packages "${needed[@]}" | tr '\n' ' ')
   [ -z "$missing" ] || step "  installing Debian packages: $missing" ensure_packages "${needed[@]}"
   unset -n needed
   tree=build/dist-$kind
   rm -f "$tree/dist-sources"
-  "make_$kind"
+  "make_${kind//-/_}"
   version=$(version_of "dist-$kind")
   # What was made, from which sources, with the checksums that tell a file
   # changed since.

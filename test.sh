@@ -8,18 +8,20 @@
 # (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
 # behaviour fails the run), build/windows (cross-built for Windows with
 # MinGW-w64; its tests and its installer test run under wine), build/web
-# (WebAssembly: the page and the headless driver for node), build/deb (the
+# (WebAssembly: the page and the headless driver for node), build/arm64
+# (cross-built for 64-bit ARM Linux; its unit tests and a 5,000-frame soak
+# run under qemu where this machine can run arm64 programs), build/deb (the
 # Debian package) and build/release (Release with GCC, the desktop program,
 # its end-to-end tests, those of the Windows program under wine, the install
 # test, lintian on the Debian package and that package installed, run and
 # purged in clean Debian 12 and 13 roots). The release tree's determinism
-# test runs the headless drivers of the first four and its own and compares
+# test runs the headless drivers of the first five and its own and compares
 # their output byte for byte; its soak runs 50,000 frames of random pointer
 # input beside the sanitizer build's 5,000 and compares their states. Then
 # ./dist.sh runs in two clones of the last commit, which must make the same
 # bytes, and, with Clang, build/fuzz fuzzes the two input readers. Every tree here is
 # built with warnings as errors (the presets' ZEMBROLA_WERROR), by GCC and
-# by Clang alike.
+# by Clang alike. `./test.sh arm64` builds and tests the arm64 tree alone.
 # Run by sh (`sh ./test.sh`), it starts again under bash.
 if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
@@ -27,6 +29,33 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 source tools/tree.sh
 jobs=$(nproc)
+
+# Whether this machine runs arm64 programs as its own, through qemu: some
+# tests start the driver themselves, so the build's emulator setting is not
+# enough. binfmt_misc is mounted where it is not (nothing mounts it without
+# systemd) and qemu's entry enabled; both need root.
+arm64_runs() {
+  local binfmt=/proc/sys/fs/binfmt_misc sudo=()
+  [ "$(uname -m)" = aarch64 ] && return 0
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+  if [ ! -e "$binfmt/status" ]; then
+    "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || return 1
+  fi
+  if ! grep -qx enabled "$binfmt/qemu-aarch64" 2>/dev/null; then
+    "${sudo[@]}" update-binfmts --enable qemu-aarch64 >/dev/null 2>&1 || return 1
+  fi
+  grep -qx enabled "$binfmt/qemu-aarch64" 2>/dev/null
+}
+
+# The arm64 tree, cross-built; its tests under qemu.
+arm64_tests() {
+  if arm64_runs; then
+    ctest --preset arm64 -j"$jobs"
+  else
+    echo "SKIPPED: this machine cannot run arm64 programs (binfmt_misc and qemu-aarch64 need root)"
+    [ "${1:-}" != --required ] || exit 1
+  fi
+}
 
 case ${1:-} in
   "") ;;
@@ -39,14 +68,24 @@ case ${1:-} in
     ctest --preset quick -j"$jobs"
     exit
     ;;
+  arm64)
+    ensure_architecture arm64
+    ensure_packages "${build_packages[@]}" "${arm64_packages[@]}"
+    echo "== arm64 tree (cross build)"
+    buildtree arm64
+    echo "== Tests of the arm64 tree, under qemu"
+    arm64_tests --required
+    exit 0
+    ;;
   *)
-    echo "usage: ./test.sh [quick]" >&2
+    echo "usage: ./test.sh [quick|arm64]" >&2
     exit 2
     ;;
 esac
 
+ensure_architecture arm64
 ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
-  "${web_packages[@]}" "${deb_packages[@]}"
+  "${web_packages[@]}" "${deb_packages[@]}" "${arm64_packages[@]}"
 
 echo "== Clang tree"
 buildtree clang
@@ -83,9 +122,22 @@ PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --logle
 echo "== Debian package"
 buildtree deb
 cpack --preset deb >/dev/null
+# The arm64 package, where its arm64 libraries are installed: they are many
+# (deb_arm64_packages), so the whole run does not install them, ./dist.sh
+# deb-arm64 does. The release tree checks it as it checks the other.
+if [ -z "$(missing_packages "${deb_arm64_packages[@]}")" ]; then
+  echo "== Debian package for arm64"
+  buildtree deb-arm64
+  cpack --preset deb-arm64 >/dev/null
+fi
+
+# For arm64, built on any machine: the release tree's comparison runs its
+# driver under qemu.
+echo "== arm64 tree (cross build)"
+buildtree arm64
 
 # The release tree's determinism test runs the headless drivers of the
-# clang, asan, windows and web trees beside its own; its soak runs the
+# clang, asan, windows, web and arm64 trees beside its own; its soak runs the
 # sanitizer build's soak.
 echo "== Release tree"
 buildtree release
@@ -110,6 +162,9 @@ wineserver -w
 
 echo "== Tests of the WebAssembly tree: the driver under node, the page in Chromium"
 ctest --preset web
+
+echo "== Tests of the arm64 tree, under qemu"
+arm64_tests
 
 echo "== Tests of the release tree"
 ctest --preset release

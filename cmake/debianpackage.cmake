@@ -6,12 +6,23 @@
 # A toy: the program goes to /usr/games, as Debian's games do.
 set(CMAKE_INSTALL_BINDIR games)
 
+# The package's architecture is the target's, not this machine's: Debian's
+# name for the compiler's multiarch triplet (aarch64-linux-gnu: arm64).
+execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                OUTPUT_VARIABLE ZEMBROLA_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR ZEMBROLA_DEB_ARCH STREQUAL "")
+  message(FATAL_ERROR "no Debian architecture for the compiler's target '${CMAKE_LIBRARY_ARCHITECTURE}' "
+                      "(dpkg-architecture, in dpkg-dev)")
+endif()
+
 # Debian's build flags, as dpkg-buildflags gives them for this machine's
-# release: the stack protector, _FORTIFY_SOURCE, RELRO. They come before the
-# build type's and the project's own options, so -O3 and -ffp-contract=off
-# still decide how arithmetic is compiled.
+# release and the package's architecture: the stack protector,
+# _FORTIFY_SOURCE, RELRO, and on arm64 from Debian 13 on branch protection.
+# They come before the build type's and the project's own options, so -O3
+# and -ffp-contract=off still decide how arithmetic is compiled.
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-  execute_process(COMMAND dpkg-buildflags --get ${kind}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${ZEMBROLA_DEB_ARCH} dpkg-buildflags --get ${kind}
                   OUTPUT_VARIABLE debian_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -58,6 +69,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ZEMBROLA_DEB_ARCH})
+# Where the tree's package tests and dist.sh read the package's name from.
+set(ZEMBROLA_DEB_ARCH ${ZEMBROLA_DEB_ARCH} CACHE INTERNAL "The Debian architecture of the package")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Zembrola authors <authors@${homepage_host}>")

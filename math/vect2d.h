@@ -13,10 +13,25 @@
 // others to their rules all the same.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+// Every machine computes the same bits only where each operation on doubles
+// rounds to an IEEE double: no wider intermediates (x87 arithmetic, as 32-bit
+// x86 compilers use by default: build it with -msse2 -mfpmath=sse) and no
+// fast-math rewriting. Whether a compiler fuses a*b+c is not visible here;
+// the build's -ffp-contract=off forbids it.
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "the simulation needs IEEE double precision");
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "floating point is evaluated wider than its type (FLT_EVAL_METHOD is not 0): build with SSE2 arithmetic, e.g. -msse2 -mfpmath=sse"
+#endif
+#if defined(__FAST_MATH__)
+#error "-ffast-math changes the simulation's results: build without it"
+#endif
 
 namespace zembrola {
 

@@ -10,7 +10,7 @@ ensure_packages() {
     return 0
   fi
   local missing=()
-  read -r -a missing <<<"$(missing_packages "$@")"
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
 
   local sudo=()
@@ -28,25 +28,36 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Prints which of the named Debian packages are not installed, on one line
-# (nothing where there is no dpkg).
+# Prints, one a line, which of the named Debian packages are not installed.
+# A name without an architecture (libpng-dev) means this machine's, or
+# "all"; with one (libpng-dev:arm64), that one's: with a second architecture
+# installed, dpkg lists both for the plain name. A package counts as present
+# when an installed one provides it (Debian 13's libsdl2-compat-dev provides
+# libsdl2-dev).
 missing_packages() {
   command -v dpkg-query >/dev/null 2>&1 || return 0
-  # A package counts as present when an installed one provides it (Debian
-  # 13's libsdl2-compat-dev provides libsdl2-dev).
-  local provided
-  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
-    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:any//; s/ //g')
-  local missing=()
-  local package
-  # One status line for each architecture the package is installed for.
+  local native provided
+  native=$(dpkg --print-architecture)
+  # Each provided name, as NAME:ARCH and, for this machine's, as NAME too.
+  provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | awk -F'|' -v native="$native" '{
+      n = split($2, names, ",")
+      for (i = 1; i <= n; i++) {
+        name = names[i]; sub(/\(.*/, "", name); sub(/:any/, "", name); gsub(/ /, "", name)
+        if (name == "") continue
+        print name ":" $1
+        if ($1 == native || $1 == "all") print name
+      }
+    }')
+  local package arches
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' &&
-      ! grep -qxF "$package" <<<"$provided"; then
-      missing+=("$package")
+    arches="$native|all"
+    [[ $package == *:* ]] && arches=${package##*:}
+    if ! dpkg-query -W -f='${Architecture} ${Status}\n' "$package" 2>/dev/null |
+      grep -Eqx "($arches) install ok installed" && ! grep -qxF "$package" <<<"$provided"; then
+      echo "$package"
     fi
   done
-  echo "${missing[*]}"
 }
 
 # What building the program needs: SDL2 and Xlib for X11, libwayland, the
@@ -96,6 +107,41 @@ windows_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip ima
 # puppeteer-core, and the browsers the page is tried in: Chromium, Firefox
 # ESR, and WebKit through its WebDriver (on the tests' Xvfb).
 web_packages=(emscripten nodejs chromium firefox-esr webkit2gtk-driver)
+
+# The arm64 build: Debian's cross compiler, qemu's user mode to run what it
+# makes (binfmt-support registers qemu for the programs that tests start
+# themselves), and the arm64 C++ runtime and test libraries, which come from
+# Debian's arm64 archive beside this machine's own (ensure_architecture).
+arm64_packages=(g++-aarch64-linux-gnu qemu-user-static binfmt-support
+  libstdc++6:arm64 libgtest-dev:arm64 libpng-dev:arm64)
+
+# The arm64 Debian package (./dist.sh deb-arm64; test.sh builds and checks
+# it where these are installed, as they are many): the cross compiler, qemu
+# for the icon tool that the build runs, and the desktop program's arm64
+# libraries.
+deb_arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libx11-dev:arm64
+  libxext-dev:arm64 libwayland-dev:arm64 libdecor-0-dev:arm64)
+dist_deb_arm64_packages=("${build_packages[@]}" "${deb_packages[@]}" "${deb_arm64_packages[@]}")
+
+# Adds a foreign architecture (multiarch) to dpkg, so that packages like
+# libpng-dev:arm64 can be installed; ensure_packages then reads the new
+# architecture's package lists as it installs them. Says why where it cannot.
+ensure_architecture() {
+  local arch=$1
+  command -v dpkg >/dev/null 2>&1 || return 0
+  dpkg --print-foreign-architectures | grep -qxF "$arch" && return 0
+  [ "$(dpkg --print-architecture)" = "$arch" ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "note: the $arch packages need dpkg's $arch architecture; as root: dpkg --add-architecture $arch" >&2
+      return 0
+    fi
+    sudo=(sudo)
+  fi
+  echo "Adding dpkg's $arch architecture (multiarch)"
+  "${sudo[@]}" dpkg --add-architecture "$arch"
+}
 
 # npm for puppeteer-core: Debian's package, unless npm is there already (a
 # nodejs from elsewhere, such as NodeSource's, brings its own and conflicts

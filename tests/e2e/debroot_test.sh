@@ -70,22 +70,43 @@ mirror() {
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
-mkdir -p "$cache/archives-$suite/partial"
-tarball=$cache/$suite.tar
+# A package of another architecture (arm64 on an x86-64 machine) gets a root
+# of its own architecture, whose programs run through binfmt_misc and qemu:
+# debootstrap unpacks it (--foreign), and its second stage runs inside, in a
+# mount namespace of its own: the /proc and /sys it mounts there go with it,
+# even when it is stopped halfway.
+arch=$(dpkg-deb -f "$deb" Architecture)
+name=$suite
+debootstrap=(debootstrap --variant=minbase)
+if [ "$arch" != all ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  name=$suite-$arch
+  debootstrap+=(--arch="$arch" --foreign)
+  cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
+  if ! grep -qx enabled "/proc/sys/fs/binfmt_misc/qemu-$cpu" 2>/dev/null; then
+    echo "SKIPPED: this machine cannot run $arch programs (binfmt_misc with qemu's user mode)"
+    exit 77
+  fi
+fi
+
+mkdir -p "$cache/archives-$name/partial"
+tarball=$cache/$name.tar
 if [ ! -s "$tarball" ]; then
-  fresh=$cache/$suite.new
+  fresh=$cache/$name.new
   rm -rf --one-file-system "$fresh"
   started=$(now_ms)
-  if ! debootstrap --variant=minbase "$suite" "$fresh" "$(mirror)" >"$work/debootstrap.log" 2>&1; then
-    fail "debootstrap $suite from $(mirror)" "$(tail -n 5 "$work/debootstrap.log")"
+  if ! "${debootstrap[@]}" "$suite" "$fresh" "$(mirror)" >"$work/debootstrap.log" 2>&1 ||
+    { [ -x "$fresh/debootstrap/debootstrap" ] &&
+      ! unshare --mount --propagation private -- \
+        chroot "$fresh" /debootstrap/debootstrap --second-stage >>"$work/debootstrap.log" 2>&1; }; then
+    fail "debootstrap $suite ($arch) from $(mirror)" "$(tail -n 5 "$work/debootstrap.log")"
     rm -rf --one-file-system "$fresh"
     finish
   fi
   # Its downloads move to the shared archive folder, out of the pristine root.
-  mv "$fresh"/var/cache/apt/archives/*.deb "$cache/archives-$suite/" 2>/dev/null
+  mv "$fresh"/var/cache/apt/archives/*.deb "$cache/archives-$name/" 2>/dev/null
   tar -C "$fresh" -cf "$tarball.tmp" . && mv "$tarball.tmp" "$tarball"
   rm -rf --one-file-system "$fresh"
-  echo "made the $suite root in $((($(now_ms) - started) / 1000)) s"
+  echo "made the $name root in $((($(now_ms) - started) / 1000)) s"
 fi
 
 root=$work/root
@@ -104,7 +125,7 @@ inroot() {
       mount --bind "$archives" "$root/var/cache/apt/archives" &&
       exec chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games \
         HOME=/tmp DEBIAN_FRONTEND=noninteractive DISPLAY="$DISPLAY" "$@"' \
-    inroot "$root" "$cache/archives-$suite" "$@"
+    inroot "$root" "$cache/archives-$name" "$@"
 }
 
 # Every path in the root but those that apt, dpkg and the logs change on
@@ -123,7 +144,7 @@ depends="$(dpkg-deb -f "$deb" Depends), appstream"
 if ! inroot "${apt[@]}" --no-install-recommends satisfy "$depends" >"$work/deps.log" 2>&1; then
   inroot "${apt[@]}" update >>"$work/deps.log" 2>&1
   if ! inroot "${apt[@]}" --no-install-recommends satisfy "$depends" >>"$work/deps.log" 2>&1; then
-    fail "$suite: the dependencies install" "$(tail -n 8 "$work/deps.log")"
+    fail "$name: the dependencies install" "$(tail -n 8 "$work/deps.log")"
     finish
   fi
 fi
@@ -131,17 +152,17 @@ filelist >"$work/before"
 
 if inroot "${apt[@]}" install "/tmp/$debname" >"$work/install.log" 2>&1 &&
   [ -x "$root/usr/games/zembrola" ]; then
-  pass "$suite: apt-get install ./$debname"
+  pass "$name: apt-get install ./$debname"
 else
-  fail "$suite: apt-get install ./$debname" "$(tail -n 8 "$work/install.log")"
+  fail "$name: apt-get install ./$debname" "$(tail -n 8 "$work/install.log")"
   finish
 fi
 
 metainfo=$(dpkg-deb -c "$deb" | grep -o '/usr/share/metainfo/.*\.xml$')
 if report=$(inroot appstreamcli validate --no-net "$metainfo" 2>&1); then
-  pass "$suite: AppStream data accepted by its appstreamcli validate --no-net"
+  pass "$name: AppStream data accepted by its appstreamcli validate --no-net"
 else
-  fail "$suite: AppStream data accepted by its appstreamcli validate --no-net" "$report"
+  fail "$name: AppStream data accepted by its appstreamcli validate --no-net" "$report"
 fi
 
 # Started as the desktop would: its entry's command, looked up in the PATH
@@ -151,35 +172,35 @@ command=$(sed -n 's/^Exec=//p' "$root$desktop")
 userpath=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' "$root/etc/login.defs")
 startxvfb || exit 1
 if ! launchwith inroot env PATH="$userpath" sh -c "exec $command"; then
-  fail "$suite: the window appears" "$why; Exec=$command, PATH=$userpath; stderr: $(head -c 300 "$work/err")"
+  fail "$name: the window appears" "$why; Exec=$command, PATH=$userpath; stderr: $(head -c 300 "$work/err")"
   finish
 fi
 # The pool: after about two seconds the particles lie at the bottom and the
 # top has gone dark; a loaded machine may take longer.
 poolformed() {
-  summary=$("$probe" picture "$win" "$work/$suite.png")
+  summary=$("$probe" picture "$win" "$work/$name.png")
   pool=$(band bright 7)
   dark=$(band darkred 0)
   [ "${pool:-0}" -ge 200 ] && [ "${dark:-0}" -ge 1800 ]
 }
 if waitfor 20 poolformed; then
-  pass "$suite: the pool shows ($pool bright cells in the bottom band)"
+  pass "$name: the pool shows ($pool bright cells in the bottom band)"
 else
-  fail "$suite: the pool shows" "bright cells at the bottom ${pool:-?}, dark red cells at the top ${dark:-?}"
+  fail "$name: the pool shows" "bright cells at the bottom ${pool:-?}, dark red cells at the top ${dark:-?}"
 fi
 # Given 5 s rather than the desktop tests' one: what is judged here is the
 # package, not how promptly the program ends.
-close_limit=5000 closeswith "$suite: the close request" "$probe" close "$win"
+close_limit=5000 closeswith "$name: the close request" "$probe" close "$win"
 
 if inroot "${apt[@]}" purge zembrola >"$work/purge.log" 2>&1; then
   filelist >"$work/after"
   if left=$(diff "$work/before" "$work/after"); then
-    pass "$suite: apt-get purge zembrola leaves the root as before"
+    pass "$name: apt-get purge zembrola leaves the root as before"
   else
-    fail "$suite: apt-get purge zembrola leaves the root as before" "$(head -n 20 <<<"$left")"
+    fail "$name: apt-get purge zembrola leaves the root as before" "$(head -n 20 <<<"$left")"
   fi
 else
-  fail "$suite: apt-get purge zembrola" "$(tail -n 8 "$work/purge.log")"
+  fail "$name: apt-get purge zembrola" "$(tail -n 8 "$work/purge.log")"
 fi
 
 # The root goes with $work; nothing is mounted in it outside the namespaces.

@@ -32,7 +32,8 @@ echo "end $RUN $*" >>"$STEPS"
 EOF
 cat >"$work/bin/dpkg-query" <<'EOF'
 #!/bin/sh
-printf 'install ok installed'
+# Every package installed, as the status query (architecture, status) reads it.
+printf 'all install ok installed\n'
 EOF
 cat >"$copy/build/run/app/zembrola" <<'EOF'
 #!/bin/sh

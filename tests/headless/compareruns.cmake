@@ -4,7 +4,8 @@
 # `--lanes` width, its particle update capped to it, and must give the same.
 # With DUMPSHA256 the dump must also have that hash. Outputs stay in WORKDIR
 # for a look when something differs. A Windows build's driver (.exe) runs
-# under wine, a WebAssembly build's (.js) under node.
+# under wine, a WebAssembly build's (.js) under node, an arm64 build's under
+# qemu.
 foreach(v BINARIES POINTER WORKDIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "compareruns.cmake needs -D${v}=...")
@@ -20,6 +21,7 @@ endforeach()
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 
+cmake_host_system_information(RESULT host QUERY OS_PLATFORM)
 set(i 0)
 foreach(run ${runs})
   string(REPLACE "|" ";" args "${run}")
@@ -32,6 +34,12 @@ foreach(run ${runs})
     set(runner wine)
   elseif(bin MATCHES "\\.js$")
     set(runner node)
+  elseif(NOT host STREQUAL "aarch64")
+    # An arm64 Linux build's (ELF, machine 183) under qemu's user mode.
+    file(READ ${bin} header LIMIT 20 HEX)
+    if(header MATCHES "^7f454c46" AND header MATCHES "b700$")
+      set(runner qemu-aarch64-static)
+    endif()
   endif()
   execute_process(
     COMMAND ${runner} ${bin} ${args} --pointer ${POINTER} --dump ${WORKDIR}/run${i}.dump --png ${WORKDIR}/run${i}.png

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,6 +82,24 @@ limits memoryof(int mb) {
   limits l;
   l.memorymb = mb;
   return l;
+}
+// Whether a process under an address-space limit of MB is refused a mapping
+// four times as large. Under qemu's user mode, for one, setrlimit(RLIMIT_AS)
+// succeeds and limits nothing, and a reader that should run out of memory
+// reads /dev/zero until the machine's memory is gone. The sanitizer builds
+// take their limit as an allocator option instead, which holds everywhere.
+bool memorylimitholds(int mb) {
+  if (sanitized) return true;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlim_t bytes = static_cast<rlim_t>(mb) << 20;
+    const rlimit r{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(2);
+    void* p = ::mmap(nullptr, bytes * 4, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ::_exit(p == MAP_FAILED ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 limits filesizeof(int kb) {
   limits l;
@@ -519,6 +538,7 @@ TEST_F(headless, DumpAndPictureInOneFileAreRefused) {
 // of passing for the end of the input, and a line of millions of fields
 // stops at the first field too many instead of splitting them all first.
 TEST_F(headless, MemoryLimitedReadsFailNamingTheFile) {
+  if (!memorylimitholds(48)) GTEST_SKIP() << "a memory limit (RLIMIT_AS) does not hold here, as under qemu";
   file("fields.txt", repeat("1 ", 2000000) + "\n");
   file("one.txt", "1 1 100 100\n");
   struct oomcase {
@@ -552,6 +572,7 @@ TEST_F(headless, MemoryLimitedReadsFailNamingTheFile) {
 // other builds.
 TEST_F(headless, OutOfMemoryWhileReadingNamesTheFile) {
   if (sanitized) GTEST_SKIP() << "the sanitizer's operator new aborts when memory runs out";
+  if (!memorylimitholds(48)) GTEST_SKIP() << "a memory limit (RLIMIT_AS) does not hold here, as under qemu";
   file("many.txt", repeat("1 1 1 1\n", 600000));  // 600000 particles need about 75 MB
   const outcome r = run({"--scene", "many.txt", "--frames", "0"}, memoryof(48));
   EXPECT_EQ(r.status, 2) << r.err;
