@@ -247,8 +247,16 @@ try {
       const w = (await look()).white.map(([x, y]) => `${x},${y}`).sort().join(' ');
       return w === '298,300 302,300' ? 'pull' : w === '300,298 300,302' ? 'push' : `dots at ${w || 'none'}`;
     };
-    const turnsto = (want) => until(async () => { const o = await orientation(); return o === want && o; }, 10000) ||
+    const turnsto = async (want) => await until(async () => { const o = await orientation(); return o === want && o; }, 10000) ||
       orientation();
+    // A click within one frame is held for that frame's sample alone: a
+    // second one in the very next frame would read as the same press held
+    // on. Two frames go by first, as between any two clicks a hand makes.
+    const framesgoby = async (n) => {
+      const frames = () => page.evaluate(() => window.zembrola.frames);
+      const from = await frames();
+      await until(async () => (await frames()) >= from + n, 10000);
+    };
     check(await turnsto('pull') === 'pull', 'the marker pairs its dots side by side while pulling', await orientation());
     // Two clicks of the browser's own, of whatever length, then two shorter
     // than a frame. A browser's press and release are two input events that
@@ -261,6 +269,7 @@ try {
       if (click <= 2) {
         await page.mouse.click(m.x, m.y, {button: 'middle'});
       } else {
+        await framesgoby(2);
         within = await page.evaluate(({x, y}) => {
           const canvas = document.getElementById('zembrola');
           const shown = window.zembrola.frames;
