@@ -266,10 +266,10 @@ try {
     const seen = [];
     let within = true;
     for (let click = 1; click <= 4; ++click) {
+      await framesgoby(2);
       if (click <= 2) {
         await page.mouse.click(m.x, m.y, {button: 'middle'});
       } else {
-        await framesgoby(2);
         within = await page.evaluate(({x, y}) => {
           const canvas = document.getElementById('zembrola');
           const shown = window.zembrola.frames;
