@@ -17,10 +17,14 @@ constexpr const char* surroundings =
 #else
 constexpr const char* surroundings =
     "Environment:\n"
-    "  DISPLAY        the X display to open the window on\n"
-    "  XAUTHORITY     the file holding that display's cookie\n"
-    "  GDK_SCALE      the scale, when a whole number: at 2 the picture is\n"
-    "                 1024 x 1024 device pixels\n"
+    "  ZEMBROLA_BACKEND  x11 or wayland, the window system to use; unset,\n"
+    "                    Wayland where WAYLAND_DISPLAY names a compositor\n"
+    "                    that answers, else X11\n"
+    "  WAYLAND_DISPLAY   the Wayland compositor to open the window on\n"
+    "  DISPLAY           the X display to open the window on\n"
+    "  XAUTHORITY        the file holding that display's cookie\n"
+    "  GDK_SCALE         the scale, when a whole number: at 2 the picture is\n"
+    "                    1024 x 1024 device pixels\n"
     "Without GDK_SCALE the scale is the desktop's Xft.dpi resource (96 is 1x,\n"
     "192 is 2x), rounded down; it is lowered until the window fits the screen.\n"
     "\n"

@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # What the usage must tell on each desktop, beside its first line and the
 # mouse: the environment it reads and where the manual is.
 case $platform in
-  linux) told=(DISPLAY GDK_SCALE Xft.dpi XAUTHORITY 'man 6 zembrola') ;;
+  linux) told=(ZEMBROLA_BACKEND WAYLAND_DISPLAY DISPLAY GDK_SCALE Xft.dpi XAUTHORITY 'man 6 zembrola') ;;
   windows) told=("the monitor's scale" README.txt) ;;
   *) echo "unknown platform $platform"; exit 1 ;;
 esac
