@@ -76,10 +76,9 @@ void report(benchmark::State& st, bodyid particles, std::uint64_t allocations) {
 // Idle frames on the settled pool: it stays settled, so re-running frames on
 // the same world measures the same state every time. The update's walks go
 // in lanes of the widest width up to `lanecap` that the processor runs.
-void settledsimulation(benchmark::State& st, int particles, int lanecap = 8, int window = 0) {
+void settledsimulation(benchmark::State& st, int particles, int lanecap = 8) {
   auto s = std::make_unique<state>(settled(particles));
   s->w.lanecap = lanecap;
-  s->w.lanewindow = window;
   const std::uint64_t before = heapallocations();
   for (auto _ : st) {
     simulate(*s, at(*s, 0, 0, 0));
@@ -99,11 +98,11 @@ void BM_settledlanes(benchmark::State& st) {
     st.SkipWithError("this processor has no lanes of this width");
     return;
   }
-  settledsimulation(st, static_cast<int>(st.range(1)), width, static_cast<int>(st.range(2)));
+  settledsimulation(st, static_cast<int>(st.range(1)), width);
 }
 BENCHMARK(BM_settledlanes)
-    ->ArgsProduct({{0, 4, 8}, {2000, particlecount, 32000}, {0, 16, 32}})
-    ->ArgNames({"lanes", "particles", "window"})
+    ->ArgsProduct({{0, 4, 8}, {2000, particlecount, 32000}})
+    ->ArgNames({"lanes", "particles"})
     ->Unit(benchmark::kMicrosecond);
 
 // The same for start-up scenes of other sizes in the same world: more

@@ -189,7 +189,6 @@ namespace zembrola {
 
 struct lanes4 {
   static constexpr int width = 4;
-  static constexpr bool refills = false;
   using reals = __m256d;
   using ids = __m256i;
   using mask = __m256d;  // all bits set in a lane that holds
@@ -269,7 +268,6 @@ struct lanes4 {
 
 struct lanes8 {
   static constexpr int width = 8;
-  static constexpr bool refills = true;  // lanes can take new walks (expandload)
   using reals = __m512d;
   using ids = __m512i;
   using mask = __mmask8;
@@ -336,18 +334,6 @@ struct lanes8 {
     _mm_storeu_pd(reinterpret_cast<double*>(p + at[6]), _mm512_extractf64x2_pd(even, 3));
     _mm_storeu_pd(reinterpret_cast<double*>(p + at[7]), _mm512_extractf64x2_pd(odd, 3));
   }
-
-  // For lanes refilled as their walks end: the lanes in `m` take the next
-  // values from `p` in order, the others keep theirs; and the lanes in `m`
-  // packed to the front, in order.
-  ZEMBROLA_AVX512 static reals expandload(reals a, mask m, const double* p) {
-    return _mm512_mask_expandloadu_pd(a, m, p);
-  }
-  ZEMBROLA_AVX512 static ids expandloadids(ids a, mask m, const std::int64_t* p) {
-    return _mm512_mask_expandloadu_epi64(a, m, p);
-  }
-  ZEMBROLA_AVX512 static reals compress(mask m, reals a) { return _mm512_maskz_compress_pd(m, a); }
-  ZEMBROLA_AVX512 static ids compressids(mask m, ids a) { return _mm512_maskz_compress_epi64(m, a); }
 
   ZEMBROLA_AVX512 static void leave() { _mm256_zeroupper(); }
 };

@@ -7,8 +7,7 @@
 namespace zembrola {
 
 ZEMBROLA_AVX2 std::int32_t updateinlanes4(world& w, densitymap& densitygrid) {
-  const int window = w.lanewindow < lanes4::width ? lanes4::width : w.lanewindow > inlanes::widestwindow ? inlanes::widestwindow : w.lanewindow;
-  return inlanes::updatebodies<lanes4>(w, densitygrid, window);
+  return inlanes::updatebodies<lanes4>(w, densitygrid);
 }
 
 }  // namespace zembrola

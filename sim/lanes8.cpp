@@ -14,8 +14,7 @@
 namespace zembrola {
 
 ZEMBROLA_AVX512 std::int32_t updateinlanes8(world& w, densitymap& densitygrid) {
-  const int window = w.lanewindow < lanes8::width ? lanes8::width : w.lanewindow > inlanes::widestwindow ? inlanes::widestwindow : w.lanewindow;
-  return inlanes::updatebodies<lanes8>(w, densitygrid, window);
+  return inlanes::updatebodies<lanes8>(w, densitygrid);
 }
 
 }  // namespace zembrola

@@ -26,13 +26,6 @@
 
 namespace zembrola::inlanes {
 
-// The most consecutive updates worked as one window of walks.
-inline constexpr int widestwindow = 32;
-
-#ifndef ZEMBROLA_REFILLAT
-#define ZEMBROLA_REFILLAT 1
-#endif
-
 static_assert(sizeof(body) == 64, "a particle's record is found at its id times 64");
 
 // The walks of one group, lane by lane in vectors: the moved particle
@@ -155,68 +148,6 @@ struct group {
     }
   }
 
-  // The starts of a window's walks, worked in lanes as `start` makes them
-  // and kept by their place in the window, for lanes to take as theirs end.
-  // No walk of the window changes what another's start reads.
-  struct starts {
-    alignas(64) double x[widestwindow], y[widestwindow], vx[widestwindow], vy[widestwindow];
-    alignas(64) double radius[widestwindow], imass[widestwindow];
-    alignas(64) std::int64_t cursor[widestwindow], self[widestwindow], afterself[widestwindow];
-  };
-  ZEMBROLA_LANES_TARGET void keepstart(starts& s, int at) const {
-    L::store(s.x + at, x);
-    L::store(s.y + at, y);
-    L::store(s.vx + at, vx);
-    L::store(s.vy + at, vy);
-    L::store(s.radius + at, radius);
-    L::store(s.imass + at, imass);
-    L::storeids(s.cursor + at, cursor);
-    L::storeids(s.self + at, self);
-    L::storeids(s.afterself + at, afterself);
-  }
-
-  // Where a window's walks end: the moved particle, its overlaps, the next
-  // particle to test (nobody once over) and the walk's place in the window,
-  // packed in the order the lanes leave.
-  struct ends {
-    alignas(64) double x[widestwindow + width], y[widestwindow + width];
-    alignas(64) double vx[widestwindow + width], vy[widestwindow + width];
-    alignas(64) std::int64_t resolved[widestwindow + width], next[widestwindow + width];
-    alignas(64) std::int64_t place[widestwindow + width];
-    int count = 0;
-  };
-  // Keeps the walks of the lanes in `leaving`.
-  ZEMBROLA_LANES_TARGET void keepends(ends& e, mask leaving, ids place) const {
-    const int at = e.count;
-    L::store(e.x + at, L::compress(leaving, x));
-    L::store(e.y + at, L::compress(leaving, y));
-    L::store(e.vx + at, L::compress(leaving, vx));
-    L::store(e.vy + at, L::compress(leaving, vy));
-    L::storeids(e.resolved + at, L::compressids(leaving, resolved));
-    L::storeids(e.next + at, L::compressids(leaving, L::pickids(going, cursor, L::allids(nobody))));
-    L::storeids(e.place + at, L::compressids(leaving, place));
-    e.count = at + __builtin_popcount(L::bits(leaving));
-  }
-
-  // The lanes in `taking` take the next walks of the window, from `next` on,
-  // in order; their own walks are over and kept, with no exchange pending.
-  ZEMBROLA_LANES_TARGET void refill(const starts& s, int next, mask taking, ids& place) {
-    x = L::expandload(x, taking, s.x + next);
-    y = L::expandload(y, taking, s.y + next);
-    vx = L::expandload(vx, taking, s.vx + next);
-    vy = L::expandload(vy, taking, s.vy + next);
-    radius = L::expandload(radius, taking, s.radius + next);
-    imass = L::expandload(imass, taking, s.imass + next);
-    cursor = L::expandloadids(cursor, taking, s.cursor + next);
-    self = L::expandloadids(self, taking, s.self + next);
-    afterself = L::expandloadids(afterself, taking, s.afterself + next);
-    resolved = L::pickids(taking, L::allids(0), resolved);
-    alignas(64) static constexpr std::int64_t order[width * 2] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    place = L::expandloadids(place, taking, order);
-    place = L::pickids(taking, L::addids(place, L::allids(next)), place);
-    going = L::either(L::butnot(going, taking), L::butnot(taking, L::equal(cursor, self)));
-  }
-
   // The lanes still walking.
   ZEMBROLA_LANES_TARGET int walking() const { return __builtin_popcount(L::bits(going)); }
 
@@ -297,22 +228,32 @@ struct group {
     const reals jy = L::mul(sy, j);
     vx = L::pick(approaching, L::add(vx, L::mul(jx, imass)), vx);
     vy = L::pick(approaching, L::add(vy, L::mul(jy, imass)), vy);
-    othervx = L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx);
-    othervy = L::pick(approaching, L::sub(othervy, L::mul(jy, otherimass)), othervy);
-    L::storepairs(&bodies->vel, otherat, othervx, othervy);
-    // Done: called again before the next step, it writes the same again.
+    L::storepairs(&bodies->vel, otherat, L::pick(approaching, L::sub(othervx, L::mul(jx, otherimass)), othervx),
+                  L::pick(approaching, L::sub(othervy, L::mul(jy, otherimass)), othervy));
     pushed = L::none();
   }
 };
 
-// The end of a group's update: the walks still going (two at most) go on
-// as plain walks, and the particles settle in order, each walk first
-// replaying the earlier members filed into its list.
+// Updates `count` consecutive particles from `first` (2 to L::width), whose
+// walks cannot reach each other, and whose searched slots are `searched`.
 template <class L>
-ZEMBROLA_LANES_TARGET void finish(world& w, densitymap& densitygrid, bodyid first, int count,
-                                         const std::int32_t* searched, walk* walks) {
+ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid first, int count,
+                                       const std::int32_t* searched) {
+  constexpr int width = L::width;
+  // When two lanes are left, they go on as two plain walks in lockstep: a
+  // step of the vectors costs as much with two lanes as with all. (Four
+  // lanes measured faster so than with one plain walk left.)
   constexpr int plainwalks = 2;
   body* const bodies = w.bodies.begin();
+
+  group<L> g;
+  g.start(w, first, count, searched);
+  while (g.walking() > plainwalks) g.step();
+  g.exchange();
+  walk walks[width];
+  g.storeto(walks, count);
+  L::leave();  // the plain code after this one runs without the wide registers
+
   walk* left[plainwalks];
   int nleft = 0;
   for (int k = 0; k < count; ++k) {
@@ -330,7 +271,7 @@ ZEMBROLA_LANES_TARGET void finish(world& w, densitymap& densitygrid, bodyid firs
     *left[0] = a;
   }
 
-  std::int32_t filed[widestwindow];
+  std::int32_t filed[width];
   for (int k = 0; k < count; ++k) {
     for (int j = 0; j < k; ++j) {
       if (filed[j] == searched[k]) replay(bodies, walks[k], first + j);
@@ -339,112 +280,22 @@ ZEMBROLA_LANES_TARGET void finish(world& w, densitymap& densitygrid, bodyid firs
   }
 }
 
-// Updates `count` consecutive particles from `first` (2 to L::width), whose
-// walks cannot reach each other, and whose searched slots are `searched`.
-template <class L>
-ZEMBROLA_LANES_TARGET void updategroup(world& w, densitymap& densitygrid, bodyid first, int count,
-                                       const std::int32_t* searched) {
-  constexpr int width = L::width;
-  // When two lanes are left, they go on as two plain walks in lockstep: a
-  // step of the vectors costs as much with two lanes as with all. (Four
-  // lanes measured faster so than with one plain walk left.)
-  constexpr int plainwalks = 2;
-
-  group<L> g;
-  g.start(w, first, count, searched);
-  while (g.walking() > plainwalks) g.step();
-  g.exchange();
-  walk walks[width];
-  g.storeto(walks, count);
-  L::leave();  // the plain code after this one runs without the wide registers
-
-  finish<L>(w, densitygrid, first, count, searched, walks);
-}
-
-// Updates a window of `count` consecutive particles from `first` (more than
-// L::width, up to widestwindow), whose walks cannot reach each other, and
-// whose searched slots are `searched`: as a lane's walk ends, the lane takes
-// the window's next walk, so that the lanes stay full until the window is
-// used up. Then as `updategroup`: the last two walks go on as plain walks,
-// and the particles settle in order, each walk first replaying the earlier
-// particles filed into its list.
-template <class L>
-ZEMBROLA_LANES_TARGET void updatewindow(world& w, densitymap& densitygrid, bodyid first, int count,
-                                        const std::int32_t* searched) {
-  constexpr int width = L::width;
-  constexpr int plainwalks = 2;
-
-  group<L> g;
-  typename group<L>::starts s;
-  constexpr int refillat = ZEMBROLA_REFILLAT;
-  for (int at = 0; at < count; at += width) {
-    g.start(w, first + at, count - at < width ? count - at : width, searched + at);
-    g.keepstart(s, at);
-  }
-  typename group<L>::ends e;
-  typename L::ids place = L::allids(-1);
-  g.refill(s, 0, L::every(), place);
-  int next = width;
-  unsigned held = L::bits(L::every());  // the lanes holding a walk not yet kept
-  for (;;) {
-    const unsigned on = L::bits(g.going);
-    const int walking = __builtin_popcount(on);
-    if (next < count) {
-      if (width - walking >= refillat) {
-        const unsigned leaving = held & ~on;
-        unsigned taking = leaving;
-        while (__builtin_popcount(taking) > count - next) taking &= ~(1u << (31 - __builtin_clz(taking)));
-        g.exchange();  // a leaving walk may have one pending
-        g.keepends(e, static_cast<typename L::mask>(leaving), place);
-        g.refill(s, next, static_cast<typename L::mask>(taking), place);
-        next += __builtin_popcount(taking);
-        held = (held & ~leaving) | taking;
-        continue;
-      }
-    } else if (walking <= plainwalks) {
-      break;
-    }
-    g.step();
-  }
-  g.exchange();
-  g.keepends(e, static_cast<typename L::mask>(held), place);
-  L::leave();  // the plain code after this one runs without the wide registers
-
-  walk walks[widestwindow];
-  for (int i = 0; i < e.count; ++i) {
-    const auto p = e.place[i];
-    walk& k = walks[p];
-    k.self = static_cast<bodyid>(s.self[p]);
-    k.next = static_cast<bodyid>(e.next[i]);
-    k.afterself = static_cast<bodyid>(s.afterself[p]);
-    k.resolved = static_cast<int>(e.resolved[i]);
-    k.held.pos = lanes(e.x[i], e.y[i]);
-    k.held.vel = lanes(e.vx[i], e.vy[i]);
-    k.held.radius = s.radius[p];
-    k.held.imass = s.imass[p];
-  }
-  finish<L>(w, densitygrid, first, count, searched, walks);
-}
-
 // The whole pass: from each particle on, the longest run of consecutive
-// updates up to `window` (L::width, or more up to widestwindow where the
-// lanes can be refilled) that are independent two by two goes in lanes; a
+// updates up to L::width that are independent two by two goes in lanes; a
 // particle that can go with none after it goes alone.
 template <class L>
-ZEMBROLA_LANES_TARGET std::int32_t updatebodies(world& w, densitymap& densitygrid, int window) {
+ZEMBROLA_LANES_TARGET std::int32_t updatebodies(world& w, densitymap& densitygrid) {
   constexpr int width = L::width;
-  if (!L::refills || window < width) window = width;
-  if (window > widestwindow) window = widestwindow;
   const bodyid n = w.bodies.size();
   const body* const bodies = w.bodies.begin();
   const bodyrest* const rests = w.bodies.restdata();
   std::int32_t together = 0;
   bodyid id = 0;
   while (id < n) {
-    std::int32_t searched[widestwindow];
-    std::int32_t listed[widestwindow];
+    std::int32_t searched[width];
+    std::int32_t listed[width];
     int count = 0;
-    while (count < window && id + count < n) {
+    while (count < width && id + count < n) {
       const std::int32_t s = searchedslot(bodies[id + count]);
       const std::int32_t l = rests[id + count].indexcell;
       bool clash = false;
@@ -456,11 +307,8 @@ ZEMBROLA_LANES_TARGET std::int32_t updatebodies(world& w, densitymap& densitygri
     }
     if (count == 1) {
       updatealone(w, densitygrid, id, searched[0]);
-    } else if (count <= width) {
-      updategroup<L>(w, densitygrid, id, count, searched);
-      together += count;
     } else {
-      if constexpr (L::refills) updatewindow<L>(w, densitygrid, id, count, searched);
+      updategroup<L>(w, densitygrid, id, count, searched);
       together += count;
     }
     id += count;

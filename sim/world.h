@@ -17,7 +17,6 @@ struct world {
   // pairs alone); it takes the widest of these that the processor runs.
   // Every width gives the same bits: tests and tools lower it to compare.
   int lanecap = 8;
-  int lanewindow = 0;  // more than the width: lanes refilled from windows this long (8 lanes only)
 };
 
 }  // namespace zembrola
