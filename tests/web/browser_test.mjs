@@ -365,50 +365,58 @@ try {
       const clip = {x: even(b.x) - 2, y: even(b.y) - 2};
       clip.width = even(b.x + b.width) + 4 - clip.x;
       clip.height = even(b.y + b.height) + 4 - clip.y;
-      const shot = await page.screenshot({encoding: 'base64', clip});
-      const blocks = await page.evaluate(async (decode, png, k, n) => {
-        const c = await (0, eval)(`(${decode})`)(png);
-        const d = c.data;
-        const background = (i) => d[i] === 16 && d[i + 1] === 16 && d[i + 2] === 20;
-        let left = c.width, right = -1, top = c.height, bottom = -1;
-        for (let y = 0; y < c.height; ++y) {
-          for (let x = 0; x < c.width; ++x) {
-            if (background((y * c.width + x) * 4)) continue;
-            left = Math.min(left, x);
-            right = Math.max(right, x + 1);
-            top = Math.min(top, y);
-            bottom = Math.max(bottom, y + 1);
+      // Judged once the page has refitted its picture to the scale (Firefox
+      // tells it as a change of screen, a frame or more later): the box alone
+      // is 512 CSS pixels at 1x and 2x alike.
+      const judge = async () => {
+        const shot = await page.screenshot({encoding: 'base64', clip});
+        return await page.evaluate(async (decode, png, k, n) => {
+          const c = await (0, eval)(`(${decode})`)(png);
+          const d = c.data;
+          const background = (i) => d[i] === 16 && d[i + 1] === 16 && d[i + 2] === 20;
+          let left = c.width, right = -1, top = c.height, bottom = -1;
+          for (let y = 0; y < c.height; ++y) {
+            for (let x = 0; x < c.width; ++x) {
+              if (background((y * c.width + x) * 4)) continue;
+              left = Math.min(left, x);
+              right = Math.max(right, x + 1);
+              top = Math.min(top, y);
+              bottom = Math.max(bottom, y + 1);
+            }
           }
-        }
-        const r = {width: right - left, height: bottom - top, blended: false};
-        if (r.width === n * k + 2 && r.height === n * k + 2) {
-          r.blended = true;
-          ++left;
-          ++top;
-        }
-        const colours = new Set();
-        const cell = 4 * k;
-        r.mixed = 0;
-        for (let by = top; by < top + n * k; by += cell) {
-          for (let bx = left; bx < left + n * k; bx += cell) {
-            const first = (by * c.width + bx) * 4;
-            let same = true;
-            for (let y = by; y < by + cell && same; ++y) {
-              for (let x = bx; x < bx + cell; ++x) {
-                const i = (y * c.width + x) * 4;
-                if (d[i] !== d[first] || d[i + 1] !== d[first + 1] || d[i + 2] !== d[first + 2]) {
-                  same = false;
-                  break;
+          const r = {width: right - left, height: bottom - top, blended: false};
+          if (r.width === n * k + 2 && r.height === n * k + 2) {
+            r.blended = true;
+            ++left;
+            ++top;
+          }
+          const colours = new Set();
+          const cell = 4 * k;
+          r.mixed = 0;
+          for (let by = top; by < top + n * k; by += cell) {
+            for (let bx = left; bx < left + n * k; bx += cell) {
+              const first = (by * c.width + bx) * 4;
+              let same = true;
+              for (let y = by; y < by + cell && same; ++y) {
+                for (let x = bx; x < bx + cell; ++x) {
+                  const i = (y * c.width + x) * 4;
+                  if (d[i] !== d[first] || d[i + 1] !== d[first + 1] || d[i + 2] !== d[first + 2]) {
+                    same = false;
+                    break;
+                  }
                 }
               }
+              if (!same) ++r.mixed;
+              colours.add((d[first] << 16) | (d[first + 1] << 8) | d[first + 2]);
             }
-            if (!same) ++r.mixed;
-            colours.add((d[first] << 16) | (d[first + 1] << 8) | d[first + 2]);
           }
-        }
-        r.colours = colours.size;
-        return r;
-      }, decodepng.toString(), shot, k, size);
+          r.colours = colours.size;
+          return r;
+        }, decodepng.toString(), shot, k, size);
+      };
+      const crisp = (r) => (r.width === size * k || r.blended) && r.height === r.width && r.mixed <= 2;
+      let blocks = null;
+      await until(async () => crisp(blocks = await judge()), 10000);
       check(Math.abs(b.width - shown) < 0.05 && Math.abs(b.height - shown) < 0.05 &&
             (blocks.width === size * k || blocks.blended) && blocks.height === blocks.width && blocks.mixed <= 2,
             `crisp at device scale ${ratio}`,
