@@ -97,19 +97,19 @@ int picture(const char* path, int k, const char* out, int knownleft, int knownto
     std::printf("nopicture\n");
     return 1;
   }
-  // The pointer marker may lie in the top row, white: the row runs on
-  // through it, both ways.
-  const auto white = [](rgb c) { return same(c, {255, 255, 255}); };
-  const auto toprow = [&](int x) { return picturesummary::darkred(shot.at(x, top)) || white(shot.at(x, top)); };
-  while (knownleft < 0 && left > 0 && toprow(left - 1)) --left;
-  int width = 0;
-  while (left + width < shot.width && toprow(left + width)) ++width;
-  // Down the middle column: as far as the colours are the picture's. The
+  // The row runs on through whatever the picture has drawn in it, both
+  // ways: the pointer marker, white, or a particle still falling. The
   // overlay mixes every colour drawn toward dark red, so none has less red
   // or blue than green, and none but black and the white marker is grey;
   // title bars, borders, shadows and the background all are, or have more
   // green than red.
+  const auto white = [](rgb c) { return same(c, {255, 255, 255}); };
   const auto ofpicture = [&](rgb c) { return white(c) || (c.r >= c.g && c.b >= c.g && (c.r > c.g || c.b > c.g)); };
+  const auto toprow = [&](int x) { return ofpicture(shot.at(x, top)); };
+  while (knownleft < 0 && left > 0 && toprow(left - 1)) --left;
+  int width = 0;
+  while (left + width < shot.width && toprow(left + width)) ++width;
+  // Down the middle column: as far as the colours are the picture's.
   int height = 0;
   while (top + height < shot.height && ofpicture(shot.at(left + width / 2, top + height))) ++height;
   std::printf("corner %d %d\nsize %d %d\n", left, top, width, height);
