@@ -29,6 +29,7 @@
 if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")"
+top=$PWD
 source tools/ensure-packages.sh
 source tools/tree.sh
 
@@ -100,7 +101,7 @@ version_of() {
 # The files an artefact's tree makes, relative to the tree.
 files_of() {  # kind version
   case $1 in
-    deb | deb-arm64) echo "zembrola_$2_$(sed -n 's/^ZEMBROLA_DEB_ARCH:INTERNAL=//p' "build/dist-$1/CMakeCache.txt").deb" ;;
+    deb | deb-arm64) echo "zembrola_$2_$(sed -n 's/^ZEMBROLA_DEB_ARCH:INTERNAL=//p' "$top/build/dist-$1/CMakeCache.txt").deb" ;;
     windows) echo "zembrola-$2-win64.exe zembrola-$2-win64.zip" ;;
     web) echo "zembrola-$2-web.zip" ;;
   esac
